@@ -1,0 +1,27 @@
+import { defineConfig } from 'vitest/config';
+import react from '@vitejs/plugin-react';
+// The one place of build-time settings, shared with the host build.
+import { loadConfig } from '../scripts/config.mjs';
+
+const config = loadConfig();
+
+export default defineConfig({
+  plugins: [react()],
+  define: {
+    __ORVALIS_SERVICE_ORIGIN__: JSON.stringify(config.serviceOrigin),
+    __ORVALIS_DEMO_REQUEST_LINK__: JSON.stringify(config.demoRequestLink),
+  },
+  build: {
+    outDir: 'dist',
+    emptyOutDir: true,
+    sourcemap: false,
+    // The host serves every file itself; no inline assets as data: URLs for scripts.
+    assetsInlineLimit: 0,
+  },
+  test: {
+    environment: 'jsdom',
+    setupFiles: ['./src/test/setup.ts'],
+    include: ['src/**/*.test.{ts,tsx}'],
+    css: { modules: { classNameStrategy: 'non-scoped' } },
+  },
+});
