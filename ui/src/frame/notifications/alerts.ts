@@ -1,0 +1,192 @@
+// The attention alerts: the estate's current problems, recomputed from what the frame holds.
+// There is no alert history; the same inputs always give the same list.
+
+import type {
+  BreakStateByWorkstation,
+  LiveStatus,
+  LockedWorkstation,
+  MaintenanceWorkstation,
+  PendingInstall,
+} from '../frameTypes';
+
+export type AlertSeverity = 'error' | 'warning' | 'info';
+
+export type AlertKind =
+  | 'tamperLockout'
+  | 'installPending'
+  | 'maintenanceMode'
+  | 'breakOverstay'
+  | 'breakActive'
+  | 'liveStatusDown'
+  | 'captureFailed'
+  | 'vmError'
+  | 'vmSilent'
+  | 'agentUpdate';
+
+export interface AttentionAlert {
+  kind: AlertKind;
+  severity: AlertSeverity;
+  title: string;
+  body: string;
+}
+
+/** The row fields the alerts read; workstation rows fit it as they are. */
+export interface AlertRow {
+  id: string;
+  employee: string;
+  vm: string;
+  status: string;
+  captureState: string | null;
+  captureDetail: string | null;
+}
+
+export interface AlertInputs {
+  rows: readonly AlertRow[];
+  liveStatus: LiveStatus;
+  breaks: BreakStateByWorkstation;
+  locked: readonly LockedWorkstation[];
+  maintenance: readonly MaintenanceWorkstation[];
+  pendingInstalls: readonly PendingInstall[];
+}
+
+/** "A, B, C and 2 more" past three names. */
+export function nameList(names: readonly string[]): string {
+  const shown = names.slice(0, 3).join(', ');
+  const others = names.length - 3;
+  return others > 0 ? `${shown} and ${others} more` : shown;
+}
+
+function plural(n: number, one: string, many: string): string {
+  return `${n}${n === 1 ? one : many}`;
+}
+
+function personName(row: AlertRow): string {
+  return row.employee || row.vm;
+}
+
+export function buildAttentionAlerts(inputs: AlertInputs): AttentionAlert[] {
+  const { rows } = inputs;
+  const byId = new Map(rows.map((row) => [row.id, row]));
+  // People first: the row's employee, else its machine, else what the entry itself says.
+  const entryName = (entry: { virtualMachineId: string; employeeName?: string | null }): string => {
+    const row = byId.get(entry.virtualMachineId);
+    if (row) return personName(row);
+    return entry.employeeName || entry.virtualMachineId;
+  };
+
+  const alerts: AttentionAlert[] = [];
+  const add = (kind: AlertKind, severity: AlertSeverity, title: string, body: string): void => {
+    alerts.push({ kind, severity, title, body });
+  };
+
+  const locked = inputs.locked.map(entryName);
+  if (locked.length > 0) {
+    const title = plural(
+      locked.length,
+      ' machine is locked for a tamper violation',
+      ' machines are locked for a tamper violation',
+    );
+    add('tamperLockout', 'error', title, nameList(locked));
+  }
+
+  const installs = inputs.pendingInstalls.map((entry) => `${entry.processName} on ${entryName(entry)}`);
+  if (installs.length > 0) {
+    const title = plural(
+      installs.length,
+      ' install is waiting for your approval',
+      ' installs are waiting for your approval',
+    );
+    add(
+      'installPending',
+      'warning',
+      title,
+      `${nameList(installs)} — open the computer's Software tab to approve or deny.`,
+    );
+  }
+
+  const maintenance = inputs.maintenance.map(entryName);
+  if (maintenance.length > 0) {
+    const title = plural(
+      maintenance.length,
+      ' machine has protection suspended (maintenance mode)',
+      ' machines have protection suspended (maintenance mode)',
+    );
+    add('maintenanceMode', 'warning', title, nameList(maintenance));
+  }
+
+  // Breaks of machines outside the list are not shown: nobody could act on them here.
+  const overstaying: string[] = [];
+  const onBreak: string[] = [];
+  for (const row of rows) {
+    const state = inputs.breaks[row.id];
+    if (!state?.onBreak) continue;
+    (state.activeBreakIsOverstay ? overstaying : onBreak).push(personName(row));
+  }
+  if (overstaying.length > 0) {
+    const title = plural(
+      overstaying.length,
+      ' employee is over their break',
+      ' employees are over their break',
+    );
+    add('breakOverstay', 'warning', title, nameList(overstaying));
+  }
+  if (onBreak.length > 0) {
+    add(
+      'breakActive',
+      'info',
+      plural(onBreak.length, ' employee is on a break', ' employees are on a break'),
+      nameList(onBreak),
+    );
+  }
+
+  if (inputs.liveStatus === 'down') {
+    add(
+      'liveStatusDown',
+      'error',
+      'Live status is not updating',
+      'Statuses on this page are as of the last successful update, not now.',
+    );
+  }
+
+  const captureFailed = rows.filter((row) => row.captureState === 'CaptureFailed');
+  if (captureFailed.length > 0) {
+    const detail = captureFailed.find((row) => row.captureDetail)?.captureDetail;
+    const names = nameList(captureFailed.map((row) => row.vm));
+    add(
+      'captureFailed',
+      'error',
+      `Screen capture failed on ${plural(captureFailed.length, ' machine', ' machines')}`,
+      detail ? `${names} — ${detail}` : names,
+    );
+  }
+
+  const machines = (match: (row: AlertRow) => boolean): string[] => rows.filter(match).map((row) => row.vm);
+  const errors = machines((row) => row.status === 'error' && row.captureState !== 'CaptureFailed');
+  if (errors.length > 0) {
+    add(
+      'vmError',
+      'error',
+      plural(errors.length, ' machine is reporting an error', ' machines are reporting an error'),
+      nameList(errors),
+    );
+  }
+  const silent = machines((row) => row.status === 'offline' || row.status === 'agentStopped');
+  if (silent.length > 0) {
+    add(
+      'vmSilent',
+      'warning',
+      plural(silent.length, ' machine is not reporting', ' machines are not reporting'),
+      nameList(silent),
+    );
+  }
+  const update = machines((row) => row.status === 'updateRequired');
+  if (update.length > 0) {
+    add(
+      'agentUpdate',
+      'warning',
+      plural(update.length, ' agent needs updating', ' agents need updating'),
+      nameList(update),
+    );
+  }
+  return alerts;
+}
