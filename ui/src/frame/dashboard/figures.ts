@@ -1,0 +1,72 @@
+// The dashboard's figures over all rows (the estate search never changes them).
+
+export interface FigureRow {
+  status: string;
+  employee: string;
+}
+
+export interface DashboardFigures {
+  connected: number;
+  total: number;
+  /** Percent rounded to one decimal; 0 with no rows. */
+  uptime: number;
+  needsAttention: number;
+  stillConnecting: number;
+  people: number;
+}
+
+const ATTENTION = new Set(['error', 'agentStopped', 'updateRequired']);
+
+export function needsAttention(status: string): boolean {
+  return ATTENTION.has(status);
+}
+
+export function dashboardFigures(rows: readonly FigureRow[]): DashboardFigures {
+  const total = rows.length;
+  const connected = rows.filter((row) => row.status === 'connected').length;
+  return {
+    connected,
+    total,
+    uptime: total === 0 ? 0 : Math.round((connected / total) * 1000) / 10,
+    needsAttention: rows.filter((row) => needsAttention(row.status)).length,
+    stillConnecting: rows.filter((row) => row.status === 'connecting' || row.status === 'reconnecting')
+      .length,
+    people: new Set(rows.map((row) => row.employee).filter((name) => name)).size,
+  };
+}
+
+/** Productive share in whole percent; 0 when nothing was tracked. */
+export function productiveShare(productiveSeconds: number, totalSeconds: number): number {
+  return totalSeconds > 0 ? Math.round((productiveSeconds / totalSeconds) * 100) : 0;
+}
+
+/** "12h 5m": whole hours, then the rest in rounded minutes. */
+export function trackedTimeText(seconds: number): string {
+  let hours = Math.floor(seconds / 3600);
+  let minutes = Math.round((seconds - hours * 3600) / 60);
+  // 59.5 minutes or more of remainder rounds into the next hour, never "1h 60m".
+  if (minutes === 60) {
+    hours += 1;
+    minutes = 0;
+  }
+  return `${hours}h ${minutes}m`;
+}
+
+export interface SearchableRow {
+  employee: string;
+  vm: string;
+  dept: string;
+  vmId: string;
+  ip: string;
+}
+
+/** The dashboard grid's search: names, department, code, or the network address. */
+export function matchesEstateSearch(row: SearchableRow, search: string): boolean {
+  const term = search.trim().toLowerCase();
+  if (term === '') return true;
+  const texts = [row.employee, row.vm, row.dept, row.vmId];
+  return (
+    texts.some((text) => (text ?? '').toLowerCase().includes(term)) ||
+    (row.ip ? row.ip.includes(term) : false)
+  );
+}
