@@ -1,8 +1,11 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { App } from './App';
-// The visual kit's tokens and base rules, once for every face.
-import './kit/theme.css';
+import { initTheme } from './frame/theme';
+
+// theme-boot.js already painted the right theme; this keeps the stored value and the
+// document in step for the modules that read it.
+initTheme();
 
 const root = document.getElementById('root');
 if (root) {
