@@ -1,0 +1,54 @@
+// Records of the audit and activity reads, with the service's field names.
+
+export interface AuditEvent {
+  id: string;
+  utcTimestamp: string;
+  eventType?: string | null;
+  actorId?: string | null;
+  vmId?: string | null;
+  sourceAddress?: string | null;
+  result: string;
+}
+
+export interface AuditList {
+  items: AuditEvent[];
+  totalCount: number;
+}
+
+/** All optional; sent in this order when given. */
+export interface AuditQuery {
+  virtualMachineId?: string;
+  actorId?: string;
+  eventType?: string;
+  fromUtc?: string;
+  toUtc?: string;
+  search?: string;
+  page?: number;
+  pageSize?: number;
+}
+
+export interface ActivitySample {
+  id: string;
+  capturedUtc: string;
+  applicationName: string;
+  url?: string | null;
+  windowTitle?: string | null;
+  taskLabel?: string | null;
+  category: string;
+  durationSeconds: number;
+  screenshotRef?: string | null;
+}
+
+export interface ActivityList {
+  items: ActivitySample[];
+  totalCount: number;
+}
+
+export interface ActivityQuery {
+  vmId: string;
+  category?: string;
+  fromUtc?: string;
+  toUtc?: string;
+  page?: number;
+  pageSize: number;
+}
