@@ -1,0 +1,76 @@
+import type { FastifyInstance } from 'fastify';
+import type { AppContext } from '../context.ts';
+import { currentAdmin, requireAdmin } from '../auth/guard.ts';
+import { canExportLogs, tabPermissions } from '../admin/store.ts';
+import type { AdminRow } from '../admin/store.ts';
+import { forbidden } from '../http/errors.ts';
+import type { Db } from '../db/database.ts';
+import { auditCsv } from './csv.ts';
+import type { ExportNames } from './csv.ts';
+import { auditFilterFromQuery, auditPagingFromQuery, iterateAuditEvents, listAuditEvents } from './query.ts';
+import { recordAudit } from './store.ts';
+
+/** Everyone reads the trail unless their tab permissions hide the Activity Logs. */
+function checkLogsAccess(db: Db, admin: AdminRow): void {
+  const logs = tabPermissions(db, admin).find((p) => p.tab === 'Logs');
+  if (logs?.level === 'None') throw forbidden('You do not have access to the audit trail.');
+}
+
+function exportNames(db: Db): ExportNames {
+  const admins = new Map(
+    (
+      db.prepare('SELECT id, display_name FROM administrators').all() as {
+        id: string;
+        display_name: string;
+      }[]
+    ).map((a) => [a.id, a.display_name]),
+  );
+  const vms = new Map(
+    (db.prepare('SELECT id, name FROM vms').all() as { id: string; name: string }[]).map((v) => [
+      v.id,
+      v.name,
+    ]),
+  );
+  return { actorName: (id) => admins.get(id), vmName: (id) => vms.get(id) };
+}
+
+export async function auditRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
+  const guard = { preHandler: requireAdmin(ctx) };
+
+  app.get('/api/audit-events', guard, async (request) => {
+    checkLogsAccess(ctx.db, currentAdmin(request));
+    const filter = auditFilterFromQuery(request.query);
+    const { page, pageSize } = auditPagingFromQuery(request.query);
+    return listAuditEvents(ctx.db, filter, page, pageSize);
+  });
+
+  app.get('/api/audit-events/export', guard, async (request, reply) => {
+    const admin = currentAdmin(request);
+    checkLogsAccess(ctx.db, admin);
+    const filter = auditFilterFromQuery(request.query);
+    if (!canExportLogs(ctx.db, admin)) {
+      recordAudit(ctx.db, {
+        eventType: 'ExportAction',
+        actorId: admin.id,
+        sourceAddress: request.ip,
+        result: 'Denied',
+        metadata: { export: 'AuditEvents' },
+      });
+      throw forbidden('Only Super Administrators can export audit logs.');
+    }
+    // Built in one synchronous pass, then audited, so the export does not list itself.
+    const { text, rowCount } = auditCsv(iterateAuditEvents(ctx.db, filter), exportNames(ctx.db));
+    recordAudit(ctx.db, {
+      eventType: 'ExportAction',
+      actorId: admin.id,
+      sourceAddress: request.ip,
+      metadata: { export: 'AuditEvents', rowCount, ...filter },
+    });
+    const date = new Date().toISOString().slice(0, 10);
+    return reply
+      .type('text/csv; charset=utf-8')
+      .header('Content-Disposition', `attachment; filename="kendrow-audit-logs-${date}.csv"`)
+      .header('Cache-Control', 'no-store')
+      .send(text);
+  });
+}
