@@ -4,9 +4,9 @@ import { adminSignIn, combinedSignIn, restoreAdminSession, signOut } from './aut
 import { getAccessToken } from './client';
 import { hasEmployeeToken, setEmployeeToken } from './employeeClient';
 import { hasSessionMarker, setSessionMarker } from './marker';
-import { api, useServiceServer } from './testing';
+import { api, startServiceServer } from './testing';
 
-const server = useServiceServer();
+const server = startServiceServer();
 
 type Reply = () => Response;
 const ok =

@@ -1,9 +1,9 @@
 import { http, HttpResponse } from 'msw';
 import { describe, expect, it, vi } from 'vitest';
 import { getAccessToken, request, setAccessToken, setSessionExpiredHandler } from './client';
-import { api, useServiceServer } from './testing';
+import { api, startServiceServer } from './testing';
 
-const server = useServiceServer();
+const server = startServiceServer();
 
 /** A protected endpoint that accepts only `token`, plus a refresh endpoint handing it out. */
 function protectedWithRefresh(token: string, refreshStatus = 200): { refreshes: () => number } {

@@ -13,9 +13,9 @@ import {
   reloadEmployeeTokenFromStorage,
   setEmployeeToken,
 } from './employeeClient';
-import { api, useServiceServer } from './testing';
+import { api, startServiceServer } from './testing';
 
-const server = useServiceServer();
+const server = startServiceServer();
 const KEY = 'kendrow.employee.token';
 
 beforeEach(() => setEmployeeToken(null));

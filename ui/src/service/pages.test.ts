@@ -2,9 +2,9 @@ import { http, HttpResponse } from 'msw';
 import { describe, expect, it } from 'vitest';
 import { callJson } from './call';
 import { collectAllPages, type Page } from './pages';
-import { api, useServiceServer } from './testing';
+import { api, startServiceServer } from './testing';
 
-const server = useServiceServer();
+const server = startServiceServer();
 
 /** A list of `total` numbered rows served in pages; `applied` overrides the asked size. */
 function serveList(total: number, opts: { applied?: number; emptyFrom?: number } = {}): number[][] {

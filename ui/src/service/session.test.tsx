@@ -5,10 +5,10 @@ import { describe, expect, it } from 'vitest';
 import { request } from './client';
 import { hasSessionMarker, setSessionMarker } from './marker';
 import { createAdminSessionStore, useAdminSessionGate, type AdminSessionStore } from './session';
-import { api, makeToken, useServiceServer } from './testing';
+import { api, makeToken, startServiceServer } from './testing';
 import { setAccessToken } from './token';
 
-const server = useServiceServer();
+const server = startServiceServer();
 
 function Gate({ store }: { store: AdminSessionStore }): ReactElement {
   const s = useAdminSessionGate(store);

@@ -7,7 +7,7 @@ import { setAccessToken, setSessionExpiredHandler } from './token';
 export const api = (path: string): string => SERVICE_ORIGIN + path;
 
 /** A started MSW server, reset and cleared of session state after each test. */
-export function useServiceServer(): ReturnType<typeof setupServer> {
+export function startServiceServer(): ReturnType<typeof setupServer> {
   const server = setupServer();
   beforeAll(() => server.listen({ onUnhandledRequest: 'error' }));
   afterEach(() => {
