@@ -1,0 +1,210 @@
+import type { Db, Migration } from '../db/database.ts';
+import type { Role } from '../auth/tokens.ts';
+
+export const adminMigrations: Migration[] = [
+  {
+    id: 'admin-1',
+    sql: `CREATE TABLE organizations (
+      id TEXT PRIMARY KEY,
+      name TEXT NOT NULL,
+      created_utc TEXT NOT NULL
+    );
+    CREATE TABLE administrators (
+      id TEXT PRIMARY KEY,
+      email TEXT NOT NULL UNIQUE COLLATE NOCASE,
+      display_name TEXT NOT NULL,
+      role TEXT NOT NULL CHECK (role IN ('SuperAdministrator', 'Administrator', 'ReadOnlyMonitor')),
+      status TEXT NOT NULL CHECK (status IN ('Active', 'Disabled', 'Locked')),
+      organization_id TEXT REFERENCES organizations (id),
+      password_hash TEXT NOT NULL,
+      must_change_password INTEGER NOT NULL DEFAULT 0,
+      totp_secret TEXT,
+      totp_pending_secret TEXT,
+      totp_last_step INTEGER NOT NULL DEFAULT 0,
+      avatar_url TEXT,
+      created_utc TEXT NOT NULL,
+      last_login_utc TEXT
+    );
+    CREATE TABLE admin_recovery_codes (
+      admin_id TEXT NOT NULL REFERENCES administrators (id) ON DELETE CASCADE,
+      code_hash TEXT NOT NULL,
+      used_utc TEXT,
+      PRIMARY KEY (admin_id, code_hash)
+    );
+    CREATE TABLE admin_tab_permissions (
+      admin_id TEXT NOT NULL REFERENCES administrators (id) ON DELETE CASCADE,
+      tab TEXT NOT NULL,
+      level TEXT NOT NULL CHECK (level IN ('None', 'ReadOnly', 'ReadWrite')),
+      PRIMARY KEY (admin_id, tab)
+    );
+    CREATE TABLE admin_capabilities (
+      admin_id TEXT NOT NULL REFERENCES administrators (id) ON DELETE CASCADE,
+      capability TEXT NOT NULL,
+      PRIMARY KEY (admin_id, capability)
+    );
+    CREATE TABLE admin_vm_permissions (
+      id TEXT PRIMARY KEY,
+      admin_id TEXT NOT NULL REFERENCES administrators (id) ON DELETE CASCADE,
+      virtual_machine_id TEXT,
+      department TEXT,
+      can_view INTEGER NOT NULL DEFAULT 1,
+      can_export_logs INTEGER NOT NULL DEFAULT 0,
+      valid_to_utc TEXT,
+      created_utc TEXT NOT NULL,
+      revoked_utc TEXT,
+      CHECK (virtual_machine_id IS NOT NULL OR department IS NOT NULL)
+    );
+    CREATE INDEX admin_vm_permissions_admin ON admin_vm_permissions (admin_id);`,
+  },
+];
+
+export const TABS = [
+  'LiveMonitoring',
+  'VirtualMachines',
+  'Employees',
+  'Analytics',
+  'Logs',
+  'Administrators',
+  'Security',
+  'Settings',
+  'Policies',
+  'Recordings',
+] as const;
+export type Tab = (typeof TABS)[number];
+export type TabLevel = 'None' | 'ReadOnly' | 'ReadWrite';
+
+export const CAPABILITIES = [
+  'ManageDataRetention',
+  'DeleteRecordings',
+  'DeleteScreenshots',
+  'DeleteMessages',
+  'ManageGitHubGuard',
+  'TolvaneView',
+  'TolvaneManagePolicy',
+  'TolvaneManageDenylist',
+  'TolvaneManageAllowlist',
+  'TolvaneManageGitHub',
+  'TolvaneManageGoogle',
+  'TolvaneManageDlp',
+  'TolvaneViewLogs',
+  'TolvaneManageSettings',
+  'TolvaneOverride',
+  'TolvaneViewAnalytics',
+] as const;
+
+export type AdminStatus = 'Active' | 'Disabled' | 'Locked';
+
+export interface AdminRow {
+  id: string;
+  email: string;
+  display_name: string;
+  role: Role;
+  status: AdminStatus;
+  organization_id: string | null;
+  password_hash: string;
+  must_change_password: number;
+  totp_secret: string | null;
+  totp_pending_secret: string | null;
+  totp_last_step: number;
+  avatar_url: string | null;
+  created_utc: string;
+  last_login_utc: string | null;
+}
+
+/** The administrator record as the service lists it. */
+export interface AdministratorRecord {
+  id: string;
+  displayName: string;
+  email: string;
+  role: Role;
+  status: AdminStatus;
+  organizationId: string | null;
+  lastLoginUtc: string | null;
+}
+
+export interface OwnAdministratorRecord extends AdministratorRecord {
+  avatarUrl: string | null;
+  createdUtc: string;
+  canExportLogs: boolean;
+  mustChangePassword: boolean;
+  mfaEnabled: boolean;
+}
+
+export function findAdminByEmail(db: Db, email: string): AdminRow | undefined {
+  return db.prepare('SELECT * FROM administrators WHERE email = ?').get(email) as AdminRow | undefined;
+}
+
+export function getAdmin(db: Db, id: string): AdminRow | undefined {
+  return db.prepare('SELECT * FROM administrators WHERE id = ?').get(id) as AdminRow | undefined;
+}
+
+export function administratorRecord(row: AdminRow): AdministratorRecord {
+  return {
+    id: row.id,
+    displayName: row.display_name,
+    email: row.email,
+    role: row.role,
+    status: row.status,
+    organizationId: row.organization_id,
+    lastLoginUtc: row.last_login_utc,
+  };
+}
+
+export function ownAdministratorRecord(db: Db, row: AdminRow): OwnAdministratorRecord {
+  return {
+    ...administratorRecord(row),
+    avatarUrl: row.avatar_url,
+    createdUtc: row.created_utc,
+    canExportLogs: canExportLogs(db, row),
+    mustChangePassword: row.must_change_password === 1,
+    mfaEnabled: row.totp_secret !== null,
+  };
+}
+
+/** Live grants only: not revoked and not past their end. */
+export const LIVE_GRANT = `revoked_utc IS NULL AND (valid_to_utc IS NULL OR valid_to_utc > strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))`;
+
+export function canExportLogs(db: Db, row: AdminRow): boolean {
+  if (row.role === 'SuperAdministrator') return true;
+  const hit = db
+    .prepare(
+      `SELECT 1 FROM admin_vm_permissions WHERE admin_id = ? AND can_export_logs = 1 AND ${LIVE_GRANT} LIMIT 1`,
+    )
+    .get(row.id);
+  return hit !== undefined;
+}
+
+/** A Super Administrator holds every tab at ReadWrite; others hold what is stored (a missing tab counts as None). */
+export function tabPermissions(db: Db, row: AdminRow): { tab: string; level: TabLevel }[] {
+  if (row.role === 'SuperAdministrator') return TABS.map((tab) => ({ tab, level: 'ReadWrite' as TabLevel }));
+  const stored = db
+    .prepare('SELECT tab, level FROM admin_tab_permissions WHERE admin_id = ?')
+    .all(row.id) as {
+    tab: string;
+    level: TabLevel;
+  }[];
+  const byTab = new Map(stored.map((s) => [s.tab, s.level]));
+  if (byTab.size === 0) return [];
+  return TABS.map((tab) => ({ tab, level: byTab.get(tab) ?? 'None' }));
+}
+
+export function tabLevel(db: Db, row: AdminRow, tab: Tab): TabLevel {
+  if (row.role === 'SuperAdministrator') return 'ReadWrite';
+  const r = db
+    .prepare('SELECT level FROM admin_tab_permissions WHERE admin_id = ? AND tab = ?')
+    .get(row.id, tab) as { level: TabLevel } | undefined;
+  return r?.level ?? 'None';
+}
+
+export function capabilities(db: Db, row: AdminRow): string[] {
+  if (row.role === 'SuperAdministrator') return [...CAPABILITIES];
+  const stored = db.prepare('SELECT capability FROM admin_capabilities WHERE admin_id = ?').all(row.id) as {
+    capability: string;
+  }[];
+  const held = new Set(stored.map((s) => s.capability));
+  return CAPABILITIES.filter((c) => held.has(c));
+}
+
+export function hasCapability(db: Db, row: AdminRow, capability: string): boolean {
+  return capabilities(db, row).includes(capability);
+}

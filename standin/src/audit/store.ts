@@ -1,0 +1,104 @@
+import { randomUUID } from 'node:crypto';
+import type { Db, Migration } from '../db/database.ts';
+
+export const auditMigrations: Migration[] = [
+  {
+    id: 'audit-1',
+    sql: `CREATE TABLE audit_events (
+      seq INTEGER PRIMARY KEY AUTOINCREMENT,
+      id TEXT NOT NULL UNIQUE,
+      utc_timestamp TEXT NOT NULL,
+      event_type TEXT NOT NULL,
+      actor_id TEXT,
+      vm_id TEXT,
+      source_address TEXT,
+      result TEXT NOT NULL,
+      metadata TEXT NOT NULL DEFAULT '{}'
+    );
+    CREATE INDEX audit_events_time ON audit_events (utc_timestamp);
+    CREATE INDEX audit_events_vm ON audit_events (vm_id);
+    CREATE INDEX audit_events_actor ON audit_events (actor_id);`,
+  },
+];
+
+export type AuditResult = 'Success' | 'Denied' | 'Failed' | 'Abandoned';
+
+export interface AuditInput {
+  eventType: string;
+  actorId?: string | null;
+  vmId?: string | null;
+  sourceAddress?: string | null;
+  result?: AuditResult;
+  /** Free details; never put a password, token or code here. */
+  metadata?: Record<string, unknown>;
+  at?: Date;
+}
+
+export interface AuditEvent {
+  id: string;
+  utcTimestamp: string;
+  eventType: string;
+  actorId: string | null;
+  vmId: string | null;
+  sourceAddress: string | null;
+  result: string;
+  metadata: Record<string, unknown>;
+}
+
+/** Appends one event to the trail. Every area calls this for sign-ins, refusals and changes. */
+export function recordAudit(db: Db, input: AuditInput): AuditEvent {
+  const event: AuditEvent = {
+    id: randomUUID(),
+    utcTimestamp: (input.at ?? new Date()).toISOString(),
+    eventType: input.eventType,
+    actorId: input.actorId ?? null,
+    vmId: input.vmId ?? null,
+    sourceAddress: input.sourceAddress ?? null,
+    result: input.result ?? 'Success',
+    metadata: input.metadata ?? {},
+  };
+  db.prepare(
+    `INSERT INTO audit_events (id, utc_timestamp, event_type, actor_id, vm_id, source_address, result, metadata)
+     VALUES (?, ?, ?, ?, ?, ?, ?, ?)`,
+  ).run(
+    event.id,
+    event.utcTimestamp,
+    event.eventType,
+    event.actorId,
+    event.vmId,
+    event.sourceAddress,
+    event.result,
+    JSON.stringify(event.metadata),
+  );
+  return event;
+}
+
+interface AuditRow {
+  id: string;
+  utc_timestamp: string;
+  event_type: string;
+  actor_id: string | null;
+  vm_id: string | null;
+  source_address: string | null;
+  result: string;
+  metadata: string;
+}
+
+export function auditFromRow(r: AuditRow): AuditEvent {
+  return {
+    id: r.id,
+    utcTimestamp: r.utc_timestamp,
+    eventType: r.event_type,
+    actorId: r.actor_id,
+    vmId: r.vm_id,
+    sourceAddress: r.source_address,
+    result: r.result,
+    metadata: JSON.parse(r.metadata) as Record<string, unknown>,
+  };
+}
+
+/** Newest first; a small reader for tests and the control API (the audit page's query lives with its routes). */
+export function latestAudit(db: Db, limit = 50): AuditEvent[] {
+  const rows = db.prepare('SELECT * FROM audit_events ORDER BY seq DESC LIMIT ?').all(limit) as AuditRow[];
+  return rows.map(auditFromRow);
+}

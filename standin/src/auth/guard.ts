@@ -1,0 +1,77 @@
+import type { FastifyRequest, preHandlerAsyncHookHandler } from 'fastify';
+import type { AppContext } from '../context.ts';
+import { getAdmin, type AdminRow } from '../admin/store.ts';
+import { getEmployee, sessionIsLive, type EmployeeRow } from '../employees/store.ts';
+import { ServiceError, forbidden } from '../http/errors.ts';
+import { bearerToken, type Role } from './tokens.ts';
+
+declare module 'fastify' {
+  interface FastifyRequest {
+    /** The signed-in administrator, set by `requireAdmin`. */
+    admin: AdminRow | null;
+    /** The signed-in employee and the session's token id, set by `requireEmployee`. */
+    employee: EmployeeRow | null;
+    employeeSessionId: string | null;
+  }
+}
+
+export const UNAUTHORIZED = (): ServiceError =>
+  new ServiceError(401, 'Authentication required.', 'unauthorized');
+
+export const PASSWORD_CHANGE_REQUIRED = 'You must change your password before you can continue.';
+
+/** The active administrator named by a valid access token, or null. */
+export async function adminFromToken(ctx: AppContext, token: string): Promise<AdminRow | null> {
+  const claims = await ctx.tokens.verifyAdmin(token);
+  if (!claims) return null;
+  const admin = getAdmin(ctx.db, claims.sub);
+  return admin && admin.status === 'Active' ? admin : null;
+}
+
+export interface AdminGuardOptions {
+  /** Only these roles pass; others get 403. */
+  roles?: Role[];
+  /**
+   * Calls an administrator must reach while a password change is pending (own record, the change itself,
+   * MFA); everything else answers 403 with code "password_change_required".
+   */
+  allowPendingPasswordChange?: boolean;
+}
+
+export function requireAdmin(ctx: AppContext, options: AdminGuardOptions = {}): preHandlerAsyncHookHandler {
+  return async (request: FastifyRequest) => {
+    const token = bearerToken(request.headers.authorization);
+    const admin = token ? await adminFromToken(ctx, token) : null;
+    if (!admin) throw UNAUTHORIZED();
+    if (admin.must_change_password === 1 && !options.allowPendingPasswordChange) {
+      throw forbidden(PASSWORD_CHANGE_REQUIRED, 'password_change_required');
+    }
+    if (options.roles && !options.roles.includes(admin.role)) {
+      throw forbidden('You do not have access to this.', 'forbidden');
+    }
+    request.admin = admin;
+  };
+}
+
+export function requireEmployee(ctx: AppContext): preHandlerAsyncHookHandler {
+  return async (request: FastifyRequest) => {
+    const token = bearerToken(request.headers.authorization);
+    const claims = token ? await ctx.tokens.verifyEmployee(token) : null;
+    if (!claims || !sessionIsLive(ctx.db, claims.jti, claims.sub)) throw UNAUTHORIZED();
+    const employee = getEmployee(ctx.db, claims.sub);
+    if (!employee || employee.status !== 'Active') throw UNAUTHORIZED();
+    request.employee = employee;
+    request.employeeSessionId = claims.jti;
+  };
+}
+
+/** The administrator a guarded handler runs for. */
+export function currentAdmin(request: FastifyRequest): AdminRow {
+  if (!request.admin) throw UNAUTHORIZED();
+  return request.admin;
+}
+
+export function currentEmployee(request: FastifyRequest): EmployeeRow {
+  if (!request.employee) throw UNAUTHORIZED();
+  return request.employee;
+}

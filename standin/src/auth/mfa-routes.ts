@@ -1,0 +1,88 @@
+import type { FastifyInstance } from 'fastify';
+import type { AppContext } from '../context.ts';
+import { getAdmin } from '../admin/store.ts';
+import { recordAudit } from '../audit/store.ts';
+import { badRequest, conflict } from '../http/errors.ts';
+import { bodyObject, requiredString } from '../http/validate.ts';
+import { currentAdmin, requireAdmin } from './guard.ts';
+import {
+  consumeSecondFactor,
+  consumeTotp,
+  recoveryCodesRemaining,
+  replaceRecoveryCodes,
+} from './second-factor.ts';
+import { newTotpSecret, totpUri } from './totp.ts';
+
+const WRONG_CODE = 'That code is not correct.';
+
+export async function mfaRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
+  const guard = { preHandler: requireAdmin(ctx, { allowPendingPasswordChange: true }) };
+  const audit = (adminId: string, ip: string, change: string): void => {
+    recordAudit(ctx.db, {
+      eventType: 'ConfigurationChanged',
+      actorId: adminId,
+      sourceAddress: ip,
+      metadata: { setting: 'Mfa', change },
+    });
+  };
+
+  app.get('/api/auth/mfa/status', guard, async (request) => {
+    const admin = currentAdmin(request);
+    return {
+      enabled: admin.totp_secret !== null,
+      recoveryCodesRemaining: recoveryCodesRemaining(ctx.db, admin.id),
+    };
+  });
+
+  app.post('/api/auth/mfa/enroll/begin', guard, async (request) => {
+    const admin = currentAdmin(request);
+    if (admin.totp_secret) throw conflict('MFA is already enabled for this account.', 'mfa_enabled');
+    const secret = newTotpSecret();
+    ctx.db.prepare('UPDATE administrators SET totp_pending_secret = ? WHERE id = ?').run(secret, admin.id);
+    return { secret, otpauthUri: totpUri(secret, admin.email) };
+  });
+
+  app.post('/api/auth/mfa/enroll/confirm', guard, async (request) => {
+    const admin = currentAdmin(request);
+    const code = requiredString(bodyObject(request.body), 'code', 'Code').trim();
+    if (admin.totp_secret) throw conflict('MFA is already enabled for this account.', 'mfa_enabled');
+    if (!admin.totp_pending_secret) throw conflict('Start the enrollment first.', 'mfa_not_started');
+    if (!consumeTotp(ctx.db, admin, admin.totp_pending_secret, code))
+      throw badRequest(WRONG_CODE, 'invalid_code');
+    ctx.db
+      .prepare(
+        'UPDATE administrators SET totp_secret = totp_pending_secret, totp_pending_secret = NULL WHERE id = ?',
+      )
+      .run(admin.id);
+    const recoveryCodes = replaceRecoveryCodes(ctx.db, admin.id);
+    audit(admin.id, request.ip, 'Enabled');
+    return { recoveryCodes };
+  });
+
+  app.post('/api/auth/mfa/disable', guard, async (request, reply) => {
+    const admin = currentAdmin(request);
+    const code = requiredString(bodyObject(request.body), 'code', 'Code').trim();
+    if (!admin.totp_secret) throw conflict('MFA is not enabled for this account.', 'mfa_not_enabled');
+    if (!consumeSecondFactor(ctx.db, admin, code)) throw badRequest(WRONG_CODE, 'invalid_code');
+    ctx.db.transaction(() => {
+      ctx.db
+        .prepare('UPDATE administrators SET totp_secret = NULL, totp_pending_secret = NULL WHERE id = ?')
+        .run(admin.id);
+      ctx.db.prepare('DELETE FROM admin_recovery_codes WHERE admin_id = ?').run(admin.id);
+    })();
+    audit(admin.id, request.ip, 'Disabled');
+    return reply.code(204).send();
+  });
+
+  app.post('/api/auth/mfa/recovery-codes/regenerate', guard, async (request) => {
+    const admin = currentAdmin(request);
+    const code = requiredString(bodyObject(request.body), 'code', 'Code').trim();
+    if (!admin.totp_secret) throw conflict('MFA is not enabled for this account.', 'mfa_not_enabled');
+    // Only the authenticator itself may mint new recovery codes.
+    if (!consumeTotp(ctx.db, getAdmin(ctx.db, admin.id)!, admin.totp_secret, code))
+      throw badRequest(WRONG_CODE, 'invalid_code');
+    const recoveryCodes = replaceRecoveryCodes(ctx.db, admin.id);
+    audit(admin.id, request.ip, 'RecoveryCodesRegenerated');
+    return { recoveryCodes };
+  });
+}

@@ -1,0 +1,47 @@
+/**
+ * Counts failed sign-in attempts in a sliding window, per address and account and per address alone,
+ * so that guessing is slowed without letting one caller lock everybody out.
+ */
+export class Throttle {
+  private readonly failures = new Map<string, number[]>();
+
+  constructor(
+    private readonly limits: () => { windowSeconds: number; perAccount: number; perAddress: number },
+  ) {}
+
+  private recent(key: string, now: number): number[] {
+    const windowMs = this.limits().windowSeconds * 1000;
+    const list = (this.failures.get(key) ?? []).filter((t) => now - t < windowMs);
+    if (list.length) this.failures.set(key, list);
+    else this.failures.delete(key);
+    return list;
+  }
+
+  /** True when the caller must wait before trying again. */
+  blocked(address: string, account: string, now = Date.now()): boolean {
+    const { perAccount, perAddress } = this.limits();
+    return (
+      this.recent(`a:${address}|${account}`, now).length >= perAccount ||
+      this.recent(`ip:${address}`, now).length >= perAddress
+    );
+  }
+
+  fail(address: string, account: string, now = Date.now()): void {
+    for (const key of [`a:${address}|${account}`, `ip:${address}`]) {
+      const list = this.recent(key, now);
+      list.push(now);
+      this.failures.set(key, list);
+    }
+  }
+
+  /** A successful sign-in forgives that account's failures from this address. */
+  succeed(address: string, account: string): void {
+    this.failures.delete(`a:${address}|${account}`);
+  }
+
+  clear(): void {
+    this.failures.clear();
+  }
+}
+
+export const TOO_MANY_ATTEMPTS = 'Too many attempts. Please wait a minute and try again.';

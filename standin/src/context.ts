@@ -1,0 +1,33 @@
+import type { FastifyInstance } from 'fastify';
+import type { Db, Migration } from './db/database.ts';
+import type { StandinSettings } from './settings.ts';
+import type { TokenService } from './auth/tokens.ts';
+import type { Throttle } from './auth/throttle.ts';
+import type { MonitorHub } from './hub/hub.ts';
+import type { Outbox } from './mail/outbox.ts';
+import type { FailureRules } from './http/failures.ts';
+import type { Simulation } from './sim/simulation.ts';
+
+/** What every area's routes and store functions share. */
+export interface AppContext {
+  db: Db;
+  settings: StandinSettings;
+  tokens: TokenService;
+  throttle: Throttle;
+  hub: MonitorHub;
+  outbox: Outbox;
+  failures: FailureRules;
+  sim: Simulation;
+}
+
+/**
+ * One area of the service: its schema steps, its demo data and its routes. A new area is a folder with
+ * an `area.ts` exporting one of these, plus one line in the list in `app.ts`.
+ */
+export interface Area {
+  name: string;
+  migrations?: Migration[];
+  /** Fills the area's tables with the demo estate; runs in list order on a fresh or reset database. */
+  seed?: (ctx: AppContext) => Promise<void> | void;
+  routes?: (app: FastifyInstance, ctx: AppContext) => Promise<void> | void;
+}

@@ -1,0 +1,114 @@
+import type { Db, Migration } from '../db/database.ts';
+
+export const employeeMigrations: Migration[] = [
+  {
+    id: 'employees-1',
+    sql: `CREATE TABLE employee_accounts (
+      id TEXT PRIMARY KEY,
+      email TEXT NOT NULL UNIQUE COLLATE NOCASE,
+      display_name TEXT NOT NULL,
+      password_hash TEXT NOT NULL,
+      status TEXT NOT NULL CHECK (status IN ('Active', 'PendingApproval', 'Disabled', 'Rejected')),
+      must_change_password INTEGER NOT NULL DEFAULT 0,
+      virtual_machine_id TEXT REFERENCES vms (id) ON DELETE SET NULL,
+      job_title TEXT NOT NULL DEFAULT '',
+      phone TEXT,
+      avatar_url TEXT,
+      audio_consent_granted_utc TEXT,
+      remote_control_consent_granted_utc TEXT,
+      microphone_consent_granted_utc TEXT,
+      created_utc TEXT NOT NULL,
+      last_login_utc TEXT
+    );
+    CREATE TABLE employee_sessions (
+      jti TEXT PRIMARY KEY,
+      employee_id TEXT NOT NULL REFERENCES employee_accounts (id) ON DELETE CASCADE,
+      created_utc TEXT NOT NULL,
+      expires_utc TEXT NOT NULL,
+      revoked_utc TEXT
+    );
+    CREATE TABLE employee_password_resets (
+      token_hash TEXT PRIMARY KEY,
+      employee_id TEXT NOT NULL REFERENCES employee_accounts (id) ON DELETE CASCADE,
+      created_utc TEXT NOT NULL,
+      expires_utc TEXT NOT NULL,
+      used_utc TEXT
+    );`,
+  },
+];
+
+export type EmployeeStatus = 'Active' | 'PendingApproval' | 'Disabled' | 'Rejected';
+
+export interface EmployeeRow {
+  id: string;
+  email: string;
+  display_name: string;
+  password_hash: string;
+  status: EmployeeStatus;
+  must_change_password: number;
+  virtual_machine_id: string | null;
+  job_title: string;
+  phone: string | null;
+  avatar_url: string | null;
+  audio_consent_granted_utc: string | null;
+  remote_control_consent_granted_utc: string | null;
+  microphone_consent_granted_utc: string | null;
+  created_utc: string;
+  last_login_utc: string | null;
+}
+
+/** The employee profile: what the portal reads about its own account. */
+export interface EmployeeProfile {
+  id: string;
+  displayName: string;
+  email: string;
+  jobTitle: string;
+  phone: string | null;
+  avatarUrl: string | null;
+  status: EmployeeStatus;
+  mustChangePassword: boolean;
+  virtualMachineId: string | null;
+  audioConsentGrantedUtc: string | null;
+  remoteControlConsentGrantedUtc: string | null;
+  microphoneConsentGrantedUtc: string | null;
+  lastLoginUtc: string | null;
+}
+
+export function employeeProfile(r: EmployeeRow): EmployeeProfile {
+  return {
+    id: r.id,
+    displayName: r.display_name,
+    email: r.email,
+    jobTitle: r.job_title,
+    phone: r.phone,
+    avatarUrl: r.avatar_url,
+    status: r.status,
+    mustChangePassword: r.must_change_password === 1,
+    virtualMachineId: r.virtual_machine_id,
+    audioConsentGrantedUtc: r.audio_consent_granted_utc,
+    remoteControlConsentGrantedUtc: r.remote_control_consent_granted_utc,
+    microphoneConsentGrantedUtc: r.microphone_consent_granted_utc,
+    lastLoginUtc: r.last_login_utc,
+  };
+}
+
+export function findEmployeeByEmail(db: Db, email: string): EmployeeRow | undefined {
+  return db.prepare('SELECT * FROM employee_accounts WHERE email = ?').get(email) as EmployeeRow | undefined;
+}
+
+export function getEmployee(db: Db, id: string): EmployeeRow | undefined {
+  return db.prepare('SELECT * FROM employee_accounts WHERE id = ?').get(id) as EmployeeRow | undefined;
+}
+
+export function sessionIsLive(db: Db, jti: string, employeeId: string): boolean {
+  const r = db
+    .prepare('SELECT revoked_utc, expires_utc FROM employee_sessions WHERE jti = ? AND employee_id = ?')
+    .get(jti, employeeId) as { revoked_utc: string | null; expires_utc: string } | undefined;
+  return r !== undefined && r.revoked_utc === null && r.expires_utc > new Date().toISOString();
+}
+
+export function revokeEmployeeSessions(db: Db, employeeId: string, exceptJti: string | null = null): void {
+  db.prepare(
+    'UPDATE employee_sessions SET revoked_utc = ? WHERE employee_id = ? AND revoked_utc IS NULL AND jti IS NOT ?',
+  ).run(new Date().toISOString(), employeeId, exceptJti);
+}

@@ -1,0 +1,22 @@
+import type { FastifyInstance } from 'fastify';
+import type { AppContext } from '../context.ts';
+import { UNAUTHORIZED, adminFromToken } from '../auth/guard.ts';
+import { bearerToken } from '../auth/tokens.ts';
+import { HUB_PATH } from './hub.ts';
+
+export async function hubRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
+  // Negotiation takes the token from the header; browsers' WebSocket requests carry it in `access_token`.
+  app.post<{ Querystring: { negotiateVersion?: string; access_token?: string } }>(
+    `${HUB_PATH}/negotiate`,
+    async (request) => {
+      const token = bearerToken(request.headers.authorization) ?? request.query.access_token ?? null;
+      const admin = token ? await adminFromToken(ctx, token) : null;
+      if (!admin) throw UNAUTHORIZED();
+      return ctx.hub.negotiate(admin, Number(request.query.negotiateVersion ?? 0) >= 1 ? 1 : 0);
+    },
+  );
+
+  app.server.on('upgrade', (req, socket, head) => {
+    ctx.hub.upgrade(req, socket, head).catch(() => socket.destroy());
+  });
+}

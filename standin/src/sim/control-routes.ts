@@ -1,0 +1,144 @@
+import type { FastifyInstance } from 'fastify';
+import type { AppContext } from '../context.ts';
+import { latestAudit } from '../audit/store.ts';
+import { beginBreak, finishBreak, overstayBreak } from '../breaks/events.ts';
+import { badRequest, forbidden, notFound } from '../http/errors.ts';
+import { bodyObject, optionalString, requiredString } from '../http/validate.ts';
+import { demoAccounts } from '../seed/seed.ts';
+import { changeVmStatus } from '../workstations/events.ts';
+
+function optionalBool(body: Record<string, unknown>, name: string): boolean | undefined {
+  const v = body[name];
+  if (v === undefined) return undefined;
+  if (typeof v !== 'boolean') throw badRequest(`${name} must be true or false.`);
+  return v;
+}
+
+/** The control API for tests and demos; it answers only when the stand-in runs with STANDIN_CONTROL=1. */
+export async function controlRoutes(
+  app: FastifyInstance,
+  ctx: AppContext,
+  reseed: () => Promise<void>,
+): Promise<void> {
+  await app.register(
+    async (sim) => {
+      sim.addHook('onRequest', async () => {
+        if (!ctx.settings.control)
+          throw forbidden(
+            'The control API is off; start the stand-in with STANDIN_CONTROL=1.',
+            'control_disabled',
+          );
+      });
+
+      sim.get('/accounts', async () => demoAccounts(ctx));
+
+      sim.post('/reset', async (_request, reply) => {
+        await reseed();
+        return reply.code(204).send();
+      });
+
+      sim.post<{ Params: { id: string } }>('/vms/:id/status', async (request) => {
+        const status = requiredString(bodyObject(request.body), 'status', 'status').trim();
+        if (status.length > 40) throw badRequest('status is too long.');
+        if (!changeVmStatus(ctx, request.params.id, status)) throw notFound('No such virtual machine.');
+        return { id: request.params.id, status };
+      });
+
+      sim.post('/breaks', async (request) => {
+        const body = bodyObject(request.body);
+        const vmId = requiredString(body, 'vmId', 'vmId');
+        const kind = requiredString(body, 'kind', 'kind');
+        const planned = body.plannedDurationSeconds ?? 900;
+        if (typeof planned !== 'number' || !Number.isInteger(planned) || planned <= 0) {
+          throw badRequest('plannedDurationSeconds must be a positive whole number.');
+        }
+        switch (kind) {
+          case 'Started':
+            return beginBreak(ctx, vmId, planned);
+          case 'Overstay':
+            return overstayBreak(ctx, vmId);
+          case 'Ended':
+            return finishBreak(ctx, vmId);
+          default:
+            throw badRequest('kind must be "Started", "Overstay" or "Ended".');
+        }
+      });
+
+      sim.post('/fail', async (request, reply) => {
+        const body = bodyObject(request.body);
+        const status = body.status ?? 500;
+        const times = body.times ?? 1;
+        if (typeof status !== 'number' || !Number.isInteger(status) || status < 400 || status > 599) {
+          throw badRequest('status must be an error status from 400 to 599.');
+        }
+        if (typeof times !== 'number' || !Number.isInteger(times) || times < 1)
+          throw badRequest('times must be at least 1.');
+        const path = requiredString(body, 'path', 'path');
+        if (!path.startsWith('/')) throw badRequest('path must start with "/".');
+        ctx.failures.add({
+          method: optionalString(body, 'method') ?? '*',
+          path,
+          status,
+          message: optionalString(body, 'message') ?? 'Simulated failure.',
+          code: optionalString(body, 'code'),
+          times,
+        });
+        return reply.code(204).send();
+      });
+      sim.get('/fail', async () => ctx.failures.list());
+      sim.delete('/fail', async (_request, reply) => {
+        ctx.failures.clear();
+        return reply.code(204).send();
+      });
+
+      sim.post('/hub/drop', async () => ({ dropped: ctx.hub.dropAll() }));
+      sim.get('/hub/connections', async () =>
+        ctx.hub.connections().map((c) => ({ connectionId: c.connectionId, adminId: c.adminId })),
+      );
+
+      sim.get<{ Querystring: { to?: string } }>('/outbox', async (request) =>
+        ctx.outbox.list(request.query.to),
+      );
+      sim.delete('/outbox', async (_request, reply) => {
+        ctx.outbox.clear();
+        return reply.code(204).send();
+      });
+
+      sim.get('/state', async () => ({ running: ctx.sim.running, paused: ctx.sim.paused }));
+      const switches = (body: unknown): { status?: boolean; breaks?: boolean } => {
+        const b = bodyObject(body);
+        const status = optionalBool(b, 'status');
+        const breaks = optionalBool(b, 'breaks');
+        return status === undefined && breaks === undefined
+          ? { status: true, breaks: true }
+          : { status, breaks };
+      };
+      sim.post('/pause', async (request) => {
+        const s = switches(request.body);
+        ctx.sim.setPaused(Object.fromEntries(Object.entries(s).filter(([, v]) => v !== undefined)));
+        return { paused: ctx.sim.paused };
+      });
+      sim.post('/resume', async (request) => {
+        const s = switches(request.body);
+        ctx.sim.setPaused(
+          Object.fromEntries(
+            Object.entries(s)
+              .filter(([, v]) => v !== undefined)
+              .map(([k, v]) => [k, !v]),
+          ),
+        );
+        return { paused: ctx.sim.paused };
+      });
+      sim.post('/tick', async (_request, reply) => {
+        ctx.sim.tick();
+        return reply.code(204).send();
+      });
+
+      sim.get<{ Querystring: { limit?: string } }>('/audit', async (request) => {
+        const limit = Math.min(Math.max(Number(request.query.limit) || 50, 1), 500);
+        return latestAudit(ctx.db, limit);
+      });
+    },
+    { prefix: '/__sim' },
+  );
+}

@@ -1,0 +1,134 @@
+import type { AppContext } from '../context.ts';
+import { beginBreak, finishBreak, overstayBreak } from '../breaks/events.ts';
+import { runningBreak, runningBreaks } from '../breaks/store.ts';
+import { changeVmStatus } from '../workstations/events.ts';
+import { allVms } from '../workstations/store.ts';
+
+// Where a machine's status goes next, with weights: mostly short hiccups that recover.
+const NEXT: Record<string, [string, number][]> = {
+  Online: [
+    ['Reconnecting', 6],
+    ['Offline', 2],
+    ['Error', 1],
+    ['AgentStopped', 1],
+  ],
+  Reconnecting: [
+    ['Online', 8],
+    ['Offline', 2],
+  ],
+  Connecting: [['Online', 1]],
+  Offline: [['Connecting', 1]],
+  Error: [['Online', 1]],
+  AgentStopped: [['Connecting', 1]],
+  UpdateRequired: [['UpdateRequired', 1]],
+};
+
+const RUNNING_BREAK_LIMIT = 4;
+const PLANNED_MINUTES = [5, 10, 15];
+
+export interface SimulationSwitches {
+  status: boolean;
+  breaks: boolean;
+}
+
+/**
+ * The simulated estate: every tick the agents report in (last seen, CPU, memory), now and then a machine
+ * changes status, and breaks start, run over and end, each with its hub event.
+ */
+export class Simulation {
+  readonly paused: SimulationSwitches = { status: false, breaks: false };
+  private timer: NodeJS.Timeout | null = null;
+
+  constructor(
+    private readonly ctx: () => AppContext,
+    private readonly random: () => number = Math.random,
+  ) {}
+
+  get running(): boolean {
+    return this.timer !== null;
+  }
+
+  start(tickMs: number): void {
+    this.stop();
+    this.timer = setInterval(() => {
+      try {
+        this.tick();
+      } catch (e) {
+        process.stderr.write(`standin: simulation tick failed: ${String(e)}\n`);
+      }
+    }, tickMs);
+    this.timer.unref();
+  }
+
+  stop(): void {
+    if (this.timer) clearInterval(this.timer);
+    this.timer = null;
+  }
+
+  setPaused(parts: Partial<SimulationSwitches>): void {
+    Object.assign(this.paused, parts);
+  }
+
+  private pick<T>(items: [T, number][]): T {
+    const total = items.reduce((s, [, w]) => s + w, 0);
+    let r = this.random() * total;
+    for (const [item, w] of items) if ((r -= w) < 0) return item;
+    return items[items.length - 1]![0];
+  }
+
+  tick(now = new Date()): void {
+    const ctx = this.ctx();
+    this.heartbeat(ctx, now);
+    if (!this.paused.status && this.random() < 0.35) this.changeOneStatus(ctx, now);
+    if (!this.paused.breaks) this.moveBreaks(ctx, now);
+  }
+
+  private heartbeat(ctx: AppContext, now: Date): void {
+    const iso = now.toISOString();
+    const update = ctx.db.prepare(
+      'UPDATE vms SET last_seen_utc = ?, cpu_percent = ?, memory_percent = ? WHERE id = ?',
+    );
+    const touch = ctx.db.prepare('UPDATE vms SET last_seen_utc = ? WHERE id = ?');
+    ctx.db.transaction(() => {
+      for (const vm of allVms(ctx.db)) {
+        if (vm.status === 'Online') {
+          const drift = (v: number | null, base: number): number =>
+            Math.round(Math.min(99, Math.max(1, (v ?? base) + (this.random() - 0.5) * 12)) * 10) / 10;
+          update.run(iso, drift(vm.cpu_percent, 25), drift(vm.memory_percent, 50), vm.id);
+        } else if (vm.status !== 'Offline' && vm.status !== 'AgentStopped' && vm.last_seen_utc !== null) {
+          touch.run(iso, vm.id);
+        }
+      }
+    })();
+  }
+
+  private changeOneStatus(ctx: AppContext, now: Date): void {
+    const vms = allVms(ctx.db).filter((v) => v.enrollment_state === 'Enrolled');
+    if (vms.length === 0) return;
+    const vm = vms[Math.floor(this.random() * vms.length)]!;
+    const options = NEXT[vm.status] ?? [['Online', 1]];
+    const next = this.pick(options);
+    if (next !== vm.status) changeVmStatus(ctx, vm.id, next, now);
+  }
+
+  private moveBreaks(ctx: AppContext, now: Date): void {
+    for (const b of runningBreaks(ctx.db)) {
+      const elapsed = (now.getTime() - Date.parse(b.started_utc)) / 1000;
+      if (elapsed > b.planned_seconds && b.overstay_notified === 0) {
+        overstayBreak(ctx, b.vm_id, now);
+      } else if (
+        elapsed > b.planned_seconds * 0.7 &&
+        this.random() < (elapsed > b.planned_seconds ? 0.25 : 0.15)
+      ) {
+        finishBreak(ctx, b.vm_id, now);
+      }
+    }
+    if (this.random() < 0.15 && runningBreaks(ctx.db).length < RUNNING_BREAK_LIMIT) {
+      const candidates = allVms(ctx.db).filter((v) => v.status === 'Online' && !runningBreak(ctx.db, v.id));
+      if (candidates.length === 0) return;
+      const vm = candidates[Math.floor(this.random() * candidates.length)]!;
+      const minutes = PLANNED_MINUTES[Math.floor(this.random() * PLANNED_MINUTES.length)]!;
+      beginBreak(ctx, vm.id, minutes * 60, now);
+    }
+  }
+}

@@ -1,0 +1,184 @@
+import type { Db, Migration } from '../db/database.ts';
+import { LIVE_GRANT, type AdminRow } from '../admin/store.ts';
+
+export const workstationMigrations: Migration[] = [
+  {
+    id: 'workstations-1',
+    sql: `CREATE TABLE vms (
+      id TEXT PRIMARY KEY,
+      vm_code TEXT NOT NULL UNIQUE COLLATE NOCASE,
+      name TEXT NOT NULL,
+      employee_name TEXT NOT NULL,
+      department TEXT NOT NULL,
+      tailscale_address TEXT NOT NULL,
+      operating_system TEXT NOT NULL,
+      agent_version TEXT NOT NULL,
+      status TEXT NOT NULL,
+      capture_state TEXT,
+      capture_detail TEXT,
+      cpu_percent REAL,
+      memory_percent REAL,
+      last_seen_utc TEXT,
+      displays TEXT,
+      source_resolution TEXT,
+      enrollment_state TEXT NOT NULL,
+      organization_id TEXT,
+      created_utc TEXT NOT NULL
+    );
+    CREATE INDEX vms_name ON vms (name, id);`,
+  },
+];
+
+export const SERVICE_STATUSES = [
+  'Online',
+  'Connecting',
+  'Reconnecting',
+  'AgentStopped',
+  'UpdateRequired',
+  'Error',
+  'Offline',
+] as const;
+export type ServiceStatus = (typeof SERVICE_STATUSES)[number];
+
+export const DEPARTMENTS = [
+  'Engineering',
+  'Design',
+  'QA',
+  'Finance',
+  'Operations',
+  'Marketing',
+  'HR',
+  'Sales',
+  'Legal',
+  'IT',
+] as const;
+
+export interface Display {
+  id: string;
+  displayIndex: number;
+  friendlyName: string;
+  width: number;
+  height: number;
+}
+
+export interface VmRow {
+  id: string;
+  vm_code: string;
+  name: string;
+  employee_name: string;
+  department: string;
+  tailscale_address: string;
+  operating_system: string;
+  agent_version: string;
+  status: string;
+  capture_state: string | null;
+  capture_detail: string | null;
+  cpu_percent: number | null;
+  memory_percent: number | null;
+  last_seen_utc: string | null;
+  displays: string | null;
+  source_resolution: string | null;
+  enrollment_state: string;
+  organization_id: string | null;
+  created_utc: string;
+}
+
+/** The workstation record as the list endpoint sends it; absent values are left out, as the console expects. */
+export interface WorkstationRecord {
+  id: string;
+  name: string;
+  vmCode: string;
+  employeeName: string;
+  department: string;
+  tailscaleAddress: string;
+  operatingSystem: string;
+  agentVersion: string;
+  status: string;
+  captureState?: string;
+  captureDetail?: string;
+  cpuPercent?: number;
+  memoryPercent?: number;
+  lastSeenUtc?: string;
+  displays?: Display[];
+  sourceResolution?: string;
+  enrollmentState: string;
+}
+
+export function workstationRecord(r: VmRow): WorkstationRecord {
+  const rec: WorkstationRecord = {
+    id: r.id,
+    name: r.name,
+    vmCode: r.vm_code,
+    employeeName: r.employee_name,
+    department: r.department,
+    tailscaleAddress: r.tailscale_address,
+    operatingSystem: r.operating_system,
+    agentVersion: r.agent_version,
+    status: r.status,
+    enrollmentState: r.enrollment_state,
+  };
+  if (r.capture_state !== null) rec.captureState = r.capture_state;
+  if (r.capture_detail !== null) rec.captureDetail = r.capture_detail;
+  if (r.cpu_percent !== null) rec.cpuPercent = r.cpu_percent;
+  if (r.memory_percent !== null) rec.memoryPercent = r.memory_percent;
+  if (r.last_seen_utc !== null) rec.lastSeenUtc = r.last_seen_utc;
+  if (r.displays !== null) rec.displays = JSON.parse(r.displays) as Display[];
+  if (r.source_resolution !== null) rec.sourceResolution = r.source_resolution;
+  return rec;
+}
+
+/**
+ * SQL condition (on table alias `v`) for the machines an administrator may see: all of them for a Super
+ * Administrator, otherwise those granted by machine or by department through a live view grant.
+ */
+export function visibleVmCondition(admin: AdminRow): { sql: string; params: unknown[] } {
+  if (admin.role === 'SuperAdministrator') return { sql: '1 = 1', params: [] };
+  return {
+    sql: `EXISTS (SELECT 1 FROM admin_vm_permissions p WHERE p.admin_id = ? AND p.can_view = 1 AND ${LIVE_GRANT}
+          AND (p.virtual_machine_id = v.id OR p.department = v.department))`,
+    params: [admin.id],
+  };
+}
+
+export function canViewVm(db: Db, admin: AdminRow, vmId: string): boolean {
+  const cond = visibleVmCondition(admin);
+  return (
+    db.prepare(`SELECT 1 FROM vms v WHERE v.id = ? AND ${cond.sql}`).get(vmId, ...cond.params) !== undefined
+  );
+}
+
+export function listVisibleVms(
+  db: Db,
+  admin: AdminRow,
+  offset: number,
+  limit: number,
+): { rows: VmRow[]; total: number } {
+  const cond = visibleVmCondition(admin);
+  const total = (
+    db.prepare(`SELECT COUNT(*) AS n FROM vms v WHERE ${cond.sql}`).get(...cond.params) as { n: number }
+  ).n;
+  const rows = db
+    .prepare(`SELECT v.* FROM vms v WHERE ${cond.sql} ORDER BY v.name, v.id LIMIT ? OFFSET ?`)
+    .all(...cond.params, limit, offset) as VmRow[];
+  return { rows, total };
+}
+
+export function getVm(db: Db, id: string): VmRow | undefined {
+  return db.prepare('SELECT * FROM vms WHERE id = ?').get(id) as VmRow | undefined;
+}
+
+export function findVmByCode(db: Db, code: string): VmRow | undefined {
+  return db.prepare('SELECT * FROM vms WHERE vm_code = ?').get(code.trim()) as VmRow | undefined;
+}
+
+export function allVms(db: Db): VmRow[] {
+  return db.prepare('SELECT * FROM vms ORDER BY name, id').all() as VmRow[];
+}
+
+export function setVmStatus(db: Db, id: string, status: string, lastSeenUtc: string | null): void {
+  db.prepare('UPDATE vms SET status = ?, last_seen_utc = COALESCE(?, last_seen_utc) WHERE id = ?').run(
+    status,
+    lastSeenUtc,
+    id,
+  );
+}

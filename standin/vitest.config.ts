@@ -1,0 +1,11 @@
+import { defineConfig } from 'vitest/config';
+
+export default defineConfig({
+  test: {
+    include: ['src/**/*.test.ts'],
+    environment: 'node',
+    // Every test file starts its own servers on free ports; two cores, so keep the pool small.
+    maxWorkers: 2,
+    testTimeout: 20000,
+  },
+});
