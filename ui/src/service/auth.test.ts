@@ -10,11 +10,11 @@ const server = startServiceServer();
 
 type Reply = () => Response;
 const ok =
-  (body: unknown): Reply =>
+  (body: Record<string, unknown>): Reply =>
   () =>
     HttpResponse.json(body);
 const fail =
-  (status: number, body?: unknown): Reply =>
+  (status: number, body?: Record<string, unknown>): Reply =>
   () =>
     body === undefined ? new HttpResponse(null, { status }) : HttpResponse.json(body, { status });
 

@@ -30,3 +30,6 @@ function base64url(text: string): string {
 export function makeToken(payload: Record<string, unknown>): string {
   return `${base64url('{"alg":"HS256","typ":"JWT"}')}.${base64url(JSON.stringify(payload))}.sig`;
 }
+
+/** Former name, kept for tests written against it; prefer `startServiceServer` (lint reads `use…` as a hook). */
+export const useServiceServer = startServiceServer;
