@@ -87,11 +87,9 @@ export async function seedPeople(ctx: AppContext): Promise<void> {
     'Orvalis Demo',
     now,
   );
-  const count = ADMINS.length + EMPLOYEES.length;
-  // Each account gets its own salt; the hashes run in parallel on the thread pool.
-  const hashes = await Promise.all(
-    Array.from({ length: count }, () => hashPassword(settings.demoPassword, settings.passwordHashCost)),
-  );
+  // Every seeded account has the same published demo password, so one hash serves them all and keeps
+  // start-up quick; any password set later gets its own salt.
+  const hash = await hashPassword(settings.demoPassword, settings.passwordHashCost);
 
   const insertAdmin = db.prepare(
     `INSERT INTO administrators (id, email, display_name, role, status, organization_id, password_hash,
@@ -113,7 +111,7 @@ export async function seedPeople(ctx: AppContext): Promise<void> {
       a.role,
       a.status,
       a.role === 'SuperAdministrator' ? null : DEMO_ORGANIZATION_ID,
-      hashes[i]!,
+      hash,
       a.mustChangePassword ? 1 : 0,
       a.totp ? newTotpSecret() : null,
       now,
@@ -133,7 +131,7 @@ export async function seedPeople(ctx: AppContext): Promise<void> {
       `emp-${i + 1}`,
       e.email,
       MACHINES[e.machine]!.employee,
-      hashes[ADMINS.length + i]!,
+      hash,
       e.status,
       e.mustChangePassword ? 1 : 0,
       vmIdByIndex(ctx, e.machine),

@@ -1,0 +1,84 @@
+import type { FastifyInstance } from 'fastify';
+import type { AddressInfo } from 'node:net';
+import { buildApp, type BuildOptions } from '../app.ts';
+import type { AppContext } from '../context.ts';
+
+export const PASSWORD = 'Orvalis-Demo-2025';
+export const CONSOLE_ORIGIN = 'http://127.0.0.1:5181';
+
+export interface TestServer {
+  url: string;
+  app: FastifyInstance;
+  ctx: AppContext;
+  close(): Promise<void>;
+}
+
+/** A stand-in on a free port with an in-memory database, the control API on and cheap password hashes. */
+export async function startServer(options: BuildOptions = {}): Promise<TestServer> {
+  const app = await buildApp({ passwordHashCost: 1024, control: true, demoPassword: PASSWORD, ...options });
+  await app.listen({ port: 0, host: '127.0.0.1' });
+  const { port } = app.server.address() as AddressInfo;
+  return { url: `http://127.0.0.1:${port}`, app, ctx: app.standin, close: () => app.close() };
+}
+
+/** The `name=value` part of a Set-Cookie header for a cookie name, or null. */
+export function cookieFrom(res: Response, name: string): { pair: string; header: string } | null {
+  for (const header of res.headers.getSetCookie()) {
+    if (header.startsWith(`${name}=`)) return { pair: header.split(';')[0]!, header };
+  }
+  return null;
+}
+
+export async function postJson(
+  url: string,
+  body?: unknown,
+  headers: Record<string, string> = {},
+): Promise<Response> {
+  return fetch(url, {
+    method: 'POST',
+    headers: body === undefined ? headers : { 'content-type': 'application/json', ...headers },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+}
+
+export interface AdminSession {
+  accessToken: string;
+  cookie: string;
+}
+
+export async function signIn(
+  server: TestServer,
+  email: string,
+  password = PASSWORD,
+  totpCode: string | null = null,
+): Promise<AdminSession> {
+  const res = await postJson(`${server.url}/api/auth/login`, { email, password, totpCode });
+  if (res.status !== 200) throw new Error(`sign-in of ${email} answered ${res.status}: ${await res.text()}`);
+  const body = (await res.json()) as { accessToken: string };
+  return { accessToken: body.accessToken, cookie: cookieFrom(res, 'orvalis_refresh')!.pair };
+}
+
+// Test answers are read loosely; each test asserts the fields it relies on.
+// eslint-disable-next-line @typescript-eslint/no-explicit-any
+export type Json = any;
+
+export async function getJson(
+  server: TestServer,
+  path: string,
+  token: string,
+): Promise<{ status: number; body: Json }> {
+  const res = await fetch(`${server.url}${path}`, { headers: { authorization: `Bearer ${token}` } });
+  const text = await res.text();
+  return { status: res.status, body: text ? JSON.parse(text) : null };
+}
+
+export const ADMIN = {
+  super: 'mara.quill@orvalis.test',
+  superMfa: 'theo.brandt@orvalis.test',
+  admin: 'nina.alvarez@orvalis.test',
+  adminNoRecordings: 'paul.hughes@orvalis.test',
+  monitor: 'iris.tanaka@orvalis.test',
+  mustChange: 'omar.rahman@orvalis.test',
+  disabled: 'elena.costa@orvalis.test',
+  locked: 'lena.fischer@orvalis.test',
+};
