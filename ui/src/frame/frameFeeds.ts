@@ -12,7 +12,11 @@
 // `inputs.reloadWorkstations()` after the hub reconnects. The media archive sync of the desktop host
 // starts and stops here too.
 
+import { applyStatusChange } from '../realtime/statusEvents';
 import type { BreakToast } from '../realtime/types';
+import { useBreakState } from '../realtime/useBreakState';
+import { useMonitorConnection } from '../realtime/useMonitorConnection';
+import { useFramePolls, useSignInLoads } from './polls';
 import type {
   BreakStateByWorkstation,
   LiveStatus,
@@ -42,20 +46,30 @@ export interface FrameFeeds {
   tolvaneEnabled: boolean;
 }
 
-const NO_BREAKS: BreakStateByWorkstation = {};
-const NONE: readonly never[] = [];
-const ignore = (): void => {};
-
-export function useFrameFeeds(_inputs: FrameFeedInputs): FrameFeeds {
+export function useFrameFeeds(inputs: FrameFeedInputs): FrameFeeds {
+  const { updateRows, reloadWorkstations } = inputs;
+  const breaks = useBreakState();
+  const { notifyBreak, refreshBreaks } = breaks;
+  const liveStatus = useMonitorConnection(inputs.reconnectCounter, {
+    onStatusChanged: (event) => updateRows((rows) => applyStatusChange(rows, event)),
+    onBreakChanged: notifyBreak,
+    onReconnected: () => {
+      // Pushes sent while the connection was away are lost: read the state again.
+      void reloadWorkstations();
+      refreshBreaks();
+    },
+  });
+  const polls = useFramePolls();
+  const once = useSignInLoads();
   return {
-    liveStatus: 'connecting', // SLOT: monitor hub live status
-    breakState: NO_BREAKS, // SLOT: break state by workstation
-    breakToasts: NONE, // SLOT: break toasts
-    dismissBreakToast: ignore, // SLOT
-    lockedWorkstations: NONE, // SLOT: open violations with a lockout in effect
-    maintenance: NONE, // SLOT: workstations in maintenance mode
-    pendingInstalls: NONE, // SLOT: install requests waiting for approval
-    posture: null, // SLOT: security posture
-    tolvaneEnabled: false, // SLOT: Tolvane module status
+    liveStatus,
+    breakState: breaks.breakState,
+    breakToasts: breaks.breakToasts,
+    dismissBreakToast: breaks.dismissBreakToast,
+    lockedWorkstations: polls.lockedWorkstations,
+    maintenance: polls.maintenance,
+    pendingInstalls: polls.pendingInstalls,
+    posture: once.posture,
+    tolvaneEnabled: once.tolvaneEnabled,
   };
 }
