@@ -25,7 +25,8 @@ import type { OwnAdministratorRecord } from '../service/types';
 import type { CapabilityCheck } from './capabilities';
 import type { FrameFeeds } from './frameFeeds';
 import type { SectionId, TabPermission } from './sections';
-import type { Theme, WorkstationRow } from './frameTypes';
+import type { WorkstationRow } from './frameTypes';
+import type { Theme } from './theme';
 
 export interface WorkstationListError {
   message: string;

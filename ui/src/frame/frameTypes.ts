@@ -44,8 +44,6 @@ export interface SecurityPosture {
   totalCount: number;
 }
 
-export type Theme = 'dark' | 'light';
-
 /**
  * The UI form of a workstation record, as every page receives it.
  * Stand-in declaration until workstations/ lands its row record; this then re-exports that one.

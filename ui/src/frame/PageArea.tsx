@@ -1,0 +1,45 @@
+// The current section's page. Keyed by section, so every visit starts the page afresh.
+import { Suspense } from 'react';
+import type { ReactElement } from 'react';
+import { EmptyState } from '../kit/EmptyState';
+import { Spinner } from '../kit/Spinner';
+import { ComingSoon } from './ComingSoon';
+import { SECTION_PAGES } from './sectionPages';
+import { sectionLabel, type SectionId } from './sections';
+import styles from './PageArea.module.css';
+
+export interface PageAreaProps {
+  section: SectionId;
+  allowed: readonly SectionId[];
+}
+
+export function PageArea({ section, allowed }: PageAreaProps): ReactElement | null {
+  if (allowed.length === 0) {
+    return (
+      <EmptyState
+        title="No sections to show"
+        text="Your account has no console sections. Ask a super administrator to check your role."
+      />
+    );
+  }
+  // Not allowed here: the frame is about to move to the first allowed section; show nothing of it.
+  if (!allowed.includes(section)) return null;
+  const Page = SECTION_PAGES[section];
+  return (
+    <div key={section} className={styles.page}>
+      {Page ? (
+        <Suspense
+          fallback={
+            <div className={styles.loading}>
+              <Spinner size={22} label={`Loading ${sectionLabel(section)}`} />
+            </div>
+          }
+        >
+          <Page />
+        </Suspense>
+      ) : (
+        <ComingSoon label={sectionLabel(section)} />
+      )}
+    </div>
+  );
+}
