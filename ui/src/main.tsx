@@ -2,6 +2,8 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { App } from './App';
 import { initTheme } from './frame/theme';
+// The visual kit's tokens and base rules, once for every face.
+import './kit/theme.css';
 
 // theme-boot.js already painted the right theme; this keeps the stored value and the
 // document in step for the modules that read it.
