@@ -1,10 +1,13 @@
+import { lazy, Suspense } from 'react';
 import type { ReactElement } from 'react';
+import { AdminConsole } from './frame/AdminConsole';
 import { decideFace, type Face } from './frame/faces';
-import { useAdminSessionGate } from './service/session';
 
 // The face is fixed for the life of the page: switching faces means loading another address.
 const FACE: Face = decideFace(window.location);
 
+// Until the stream window and the employee workspace land, their faces are empty landmarks, so
+// a stream or portal address never falls through to the administrator console.
 function StreamWindowFace(): ReactElement {
   return <main aria-label="Stream window" />;
 }
@@ -13,15 +16,19 @@ function EmployeePortalFace(): ReactElement {
   return <main aria-label="Employee portal" />;
 }
 
-function ConsoleFace(): ReactElement {
-  const session = useAdminSessionGate();
-  // While restoring the page stays empty in the background colour.
-  if (session.status === 'restoring') return <main aria-busy="true" />;
-  return <main data-session={session.status}>Orvalis</main>;
-}
+// The kit's internal style-guide page: reachable only by its query, never linked from the console.
+const SHOW_KIT_GALLERY = new URLSearchParams(window.location.search).get('view') === 'gallery';
+const KitGallery = lazy(() => import('./kit/Gallery').then((m) => ({ default: m.KitGallery })));
 
 export function App({ face = FACE }: { face?: Face }): ReactElement {
+  if (SHOW_KIT_GALLERY) {
+    return (
+      <Suspense fallback={null}>
+        <KitGallery />
+      </Suspense>
+    );
+  }
   if (face === 'stream') return <StreamWindowFace />;
   if (face === 'employee') return <EmployeePortalFace />;
-  return <ConsoleFace />;
+  return <AdminConsole />;
 }
