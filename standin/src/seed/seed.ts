@@ -102,7 +102,7 @@ export async function seedPeople(ctx: AppContext): Promise<void> {
     `INSERT INTO admin_vm_permissions (id, admin_id, department, can_view, can_export_logs, created_utc)
      VALUES (?, ?, ?, 1, ?, ?)`,
   );
-  ADMINS.forEach((a, i) => {
+  ADMINS.forEach((a) => {
     const id = `adm-${a.key}`;
     insertAdmin.run(
       id,

@@ -1,0 +1,133 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { CONSOLE_ORIGIN, PASSWORD, postJson, startServer, type TestServer } from '../testing/server.ts';
+
+let server: TestServer;
+beforeAll(async () => {
+  server = await startServer({ allowedOrigins: ['orvalis://app', CONSOLE_ORIGIN] });
+});
+afterAll(() => server.close());
+
+describe('cross-origin calls', () => {
+  it.each(['orvalis://app', CONSOLE_ORIGIN])('lets %s call with credentials', async (origin) => {
+    const pre = await fetch(`${server.url}/api/auth/login`, {
+      method: 'OPTIONS',
+      headers: {
+        origin,
+        'access-control-request-method': 'POST',
+        'access-control-request-headers': 'content-type,x-orvalis-client',
+      },
+    });
+    expect(pre.status).toBeLessThan(300);
+    expect(pre.headers.get('access-control-allow-origin')).toBe(origin);
+    expect(pre.headers.get('access-control-allow-credentials')).toBe('true');
+    expect(pre.headers.get('access-control-allow-headers')?.toLowerCase()).toContain('x-orvalis-client');
+
+    const res = await postJson(
+      `${server.url}/api/auth/login`,
+      { email: 'mara.quill@orvalis.test', password: PASSWORD },
+      { origin },
+    );
+    expect(res.status).toBe(200);
+    expect(res.headers.get('access-control-allow-origin')).toBe(origin);
+    expect(res.headers.get('access-control-allow-credentials')).toBe('true');
+  });
+
+  it.each(['https://evil.example', 'null', 'http://127.0.0.1:5999'])(
+    'refuses %s without CORS headers',
+    async (origin) => {
+      const res = await fetch(`${server.url}/api/auth/refresh`, { method: 'POST', headers: { origin } });
+      expect(res.status).toBe(403);
+      expect(res.headers.get('access-control-allow-origin')).toBeNull();
+      expect((await res.json()).code).toBe('origin_not_allowed');
+    },
+  );
+
+  it('answers unknown paths and bad JSON with the JSON error body', async () => {
+    const missing = await fetch(`${server.url}/api/nothing-here`);
+    expect(missing.status).toBe(404);
+    expect(await missing.json()).toEqual({ message: 'Not found.', error: 'Not Found', code: 'not_found' });
+    const bad = await fetch(`${server.url}/api/auth/login`, {
+      method: 'POST',
+      headers: { 'content-type': 'application/json' },
+      body: '{"email":',
+    });
+    expect(bad.status).toBe(400);
+    expect((await bad.json()).message).toBe('The request body is not valid JSON.');
+  });
+});
+
+describe('control API', () => {
+  it('is refused unless switched on', async () => {
+    const off = await startServer({ control: false });
+    try {
+      for (const [method, path] of [
+        ['GET', '/__sim/accounts'],
+        ['POST', '/__sim/reset'],
+        ['POST', '/__sim/hub/drop'],
+      ] as const) {
+        const res = await fetch(`${off.url}${path}`, { method });
+        expect(res.status).toBe(403);
+        expect((await res.json()).code).toBe('control_disabled');
+      }
+    } finally {
+      await off.close();
+    }
+  });
+
+  it('lists the demo sign-ins with a TOTP secret where one is set', async () => {
+    const accounts = await (await fetch(`${server.url}/__sim/accounts`)).json();
+    expect(accounts).toContainEqual({
+      email: 'mara.quill@orvalis.test',
+      kind: 'admin',
+      role: 'SuperAdministrator',
+      status: 'Active',
+      password: PASSWORD,
+    });
+    expect(
+      accounts.find((a: { email: string }) => a.email === 'theo.brandt@orvalis.test').totpSecret,
+    ).toMatch(/^[A-Z2-7]{32}$/);
+    expect(
+      new Set(
+        accounts
+          .filter((a: { kind: string }) => a.kind === 'employee')
+          .map((a: { status: string }) => a.status),
+      ),
+    ).toEqual(new Set(['Active', 'PendingApproval', 'Disabled', 'Rejected']));
+  });
+
+  it('reset brings back the demo estate after changes', async () => {
+    await postJson(`${server.url}/api/employee/auth/register`, {
+      email: 'temp@orvalis.test',
+      password: 'twelve-chars-ok',
+      displayName: 'Temp',
+      vmCode: 'VM-0001',
+    });
+    expect(
+      server.ctx.db
+        .prepare("SELECT COUNT(*) AS n FROM employee_accounts WHERE email = 'temp@orvalis.test'")
+        .get(),
+    ).toEqual({ n: 1 });
+    expect((await postJson(`${server.url}/__sim/reset`)).status).toBe(204);
+    expect(
+      server.ctx.db
+        .prepare("SELECT COUNT(*) AS n FROM employee_accounts WHERE email = 'temp@orvalis.test'")
+        .get(),
+    ).toEqual({ n: 0 });
+    expect(
+      (
+        await postJson(`${server.url}/api/auth/login`, {
+          email: 'mara.quill@orvalis.test',
+          password: PASSWORD,
+        })
+      ).status,
+    ).toBe(200);
+  });
+
+  it('validates what it is given', async () => {
+    expect((await postJson(`${server.url}/__sim/vms/no-such-vm/status`, { status: 'Online' })).status).toBe(
+      404,
+    );
+    expect((await postJson(`${server.url}/__sim/breaks`, { vmId: 'x', kind: 'Lunch' })).status).toBe(400);
+    expect((await postJson(`${server.url}/__sim/fail`, { path: '/api/vms', status: 200 })).status).toBe(400);
+  });
+});

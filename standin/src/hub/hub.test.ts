@@ -1,0 +1,141 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { HubConnectionBuilder, HubConnectionState, LogLevel, type HubConnection } from '@microsoft/signalr';
+import WebSocket from 'ws';
+import { ADMIN, postJson, signIn, startServer, type Json, type TestServer } from '../testing/server.ts';
+import { vmIdByIndex } from '../seed/seed.ts';
+
+let server: TestServer;
+let token: string;
+const open: HubConnection[] = [];
+
+beforeAll(async () => {
+  server = await startServer();
+  token = (await signIn(server, ADMIN.super)).accessToken;
+});
+afterAll(async () => {
+  await Promise.all(open.map((c) => c.stop()));
+  await server.close();
+});
+
+function connect(accessToken: () => string | Promise<string>, delays = [0, 200, 500]): HubConnection {
+  const c = new HubConnectionBuilder()
+    .withUrl(`${server.url}/hubs/monitor`, { accessTokenFactory: accessToken })
+    .withAutomaticReconnect(delays)
+    .configureLogging(LogLevel.None)
+    .build();
+  open.push(c);
+  return c;
+}
+
+function next<T = Json>(c: HubConnection, event: string, match: (p: T) => boolean = () => true): Promise<T> {
+  return new Promise((resolve) => {
+    const handler = (payload: T): void => {
+      if (!match(payload)) return;
+      c.off(event, handler);
+      resolve(payload);
+    };
+    c.on(event, handler);
+  });
+}
+
+describe('monitor hub', () => {
+  it('pushes VmStatusChanged after a status change', async () => {
+    const c = connect(() => token);
+    await c.start();
+    const vmId = vmIdByIndex(server.ctx, 0);
+    const event = next(c, 'VmStatusChanged', (p) => p.id === vmId);
+    expect(
+      (await postJson(`${server.url}/__sim/vms/${vmId}/status`, { status: 'Reconnecting' })).status,
+    ).toBe(200);
+    expect(await event).toEqual({ id: vmId, status: 'Reconnecting', lastSeenUtc: expect.any(String) });
+  });
+
+  it('pushes BreakChanged with the employee and the planned length', async () => {
+    const c = connect(() => token);
+    await c.start();
+    const vmId = vmIdByIndex(server.ctx, 2);
+    const event = next(c, 'BreakChanged', (p) => p.virtualMachineId === vmId);
+    await postJson(`${server.url}/__sim/breaks`, { vmId, kind: 'Started', plannedDurationSeconds: 300 });
+    expect(await event).toMatchObject({
+      kind: 'Started',
+      virtualMachineId: vmId,
+      who: 'Sofia Marin',
+      plannedDurationSeconds: 300,
+    });
+  });
+
+  it('reconnects by itself after the sockets are dropped, with a fresh negotiation', async () => {
+    const c = connect(() => token);
+    await c.start();
+    const reconnected = new Promise<void>((resolve) => c.onreconnected(() => resolve()));
+    const dropped = await (await postJson(`${server.url}/__sim/hub/drop`)).json();
+    expect(dropped.dropped).toBeGreaterThan(0);
+    await reconnected;
+    expect(c.state).toBe(HubConnectionState.Connected);
+    const vmId = vmIdByIndex(server.ctx, 5);
+    const event = next(c, 'VmStatusChanged', (p) => p.id === vmId);
+    await postJson(`${server.url}/__sim/vms/${vmId}/status`, { status: 'Online' });
+    expect((await event).status).toBe('Online');
+  });
+
+  it('refuses a connection without a valid token', async () => {
+    await expect(connect(() => '').start()).rejects.toThrow(/401/);
+    await expect(connect(() => 'not.a.token').start()).rejects.toThrow(/401/);
+  });
+
+  it('sends machine events only to administrators who may see the machine', async () => {
+    const nina = connect(async () => (await signIn(server, ADMIN.admin)).accessToken);
+    await nina.start();
+    const seen: string[] = [];
+    nina.on('VmStatusChanged', (p: Json) => seen.push(p.id));
+    const finance = vmIdByIndex(server.ctx, 10);
+    const engineering = vmIdByIndex(server.ctx, 1);
+    const visible = next(nina, 'VmStatusChanged', (p) => p.id === engineering);
+    await postJson(`${server.url}/__sim/vms/${finance}/status`, { status: 'Offline' });
+    await postJson(`${server.url}/__sim/vms/${engineering}/status`, { status: 'Offline' });
+    await visible;
+    expect(seen).toEqual([engineering]);
+  });
+
+  it('answers the handshake, refuses an unknown protocol and completes unknown methods with an error', async () => {
+    const neg = await fetch(`${server.url}/hubs/monitor/negotiate?negotiateVersion=1`, {
+      method: 'POST',
+      headers: { authorization: `Bearer ${token}` },
+    });
+    const { connectionToken } = await neg.json();
+    const ws = new WebSocket(
+      `${server.url.replace('http', 'ws')}/hubs/monitor?id=${connectionToken}&access_token=${token}`,
+    );
+    const frames: string[] = [];
+    const got = (n: number): Promise<void> =>
+      new Promise((resolve) => {
+        const check = (): void => void (frames.length >= n && resolve());
+        ws.on('message', (d) => {
+          frames.push(...d.toString().split('\u001e').filter(Boolean));
+          check();
+        });
+        check();
+      });
+    await new Promise((r) => ws.once('open', r));
+    ws.send('{"protocol":"json","version":1}\u001e');
+    await got(1);
+    expect(frames[0]).toBe('{}');
+    ws.send('{"type":1,"invocationId":"7","target":"NoSuchMethod","arguments":[]}\u001e');
+    await got(2);
+    expect(JSON.parse(frames[1]!)).toEqual({
+      type: 3,
+      invocationId: '7',
+      error: "Unknown hub method 'NoSuchMethod'",
+    });
+    ws.close();
+
+    // The connection token is spent: it cannot be used twice.
+    const again = new WebSocket(
+      `${server.url.replace('http', 'ws')}/hubs/monitor?id=${connectionToken}&access_token=${token}`,
+    );
+    const status = await new Promise<number>((resolve) =>
+      again.once('unexpected-response', (_req, res) => resolve(res.statusCode!)),
+    );
+    expect(status).toBe(404);
+  });
+});
