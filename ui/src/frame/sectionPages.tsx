@@ -23,7 +23,7 @@ export function lazySectionPage<K extends string>(
 export const SECTION_PAGES: Readonly<Record<SectionId, SectionPage>> = {
   dashboard: null,
   live: null,
-  vms: null,
+  vms: lazySectionPage(() => import('../workstations/VirtualMachinesPage'), 'VirtualMachinesPage'),
   employees: null,
   messages: null,
   recordings: null,

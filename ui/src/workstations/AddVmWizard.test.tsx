@@ -1,11 +1,20 @@
-import { act, render, screen } from '@testing-library/react';
+import { render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { describe, expect, it, vi } from 'vitest';
-import { api, useServiceServer } from '../service/testing';
+import { api, startServiceServer } from '../service/testing';
 import { AUTO_CLOSE_MS, AddVmWizard } from './AddVmWizard';
 
-const server = useServiceServer();
+const server = startServiceServer();
+
+async function fill(
+  user: ReturnType<typeof userEvent.setup>,
+  field: HTMLElement,
+  text: string,
+): Promise<void> {
+  await user.click(field);
+  await user.paste(text);
+}
 const DEPARTMENTS = ['Engineering', 'Design', 'QA'];
 
 function open(overrides: Partial<Parameters<typeof AddVmWizard>[0]> = {}) {
@@ -21,18 +30,18 @@ function open(overrides: Partial<Parameters<typeof AddVmWizard>[0]> = {}) {
 }
 
 async function fillToReview(user: ReturnType<typeof userEvent.setup>): Promise<void> {
-  await user.type(screen.getByRole('textbox', { name: 'FULL NAME' }), 'Jane Smith');
-  await user.type(screen.getByRole('textbox', { name: 'WORK EMAIL' }), 'jane@corp.example');
+  await fill(user, screen.getByRole('textbox', { name: 'FULL NAME' }), 'Jane Smith');
+  await fill(user, screen.getByRole('textbox', { name: 'WORK EMAIL' }), 'jane@corp.example');
   await user.selectOptions(screen.getByLabelText('DEPARTMENT'), 'Design');
   await user.click(screen.getByRole('button', { name: 'Continue →' }));
-  await user.type(screen.getByRole('textbox', { name: 'VM NAME' }), 'DES-WS-04 ');
-  await user.type(screen.getByRole('textbox', { name: 'TAILSCALE IP' }), '100.64.1.');
+  await fill(user, screen.getByRole('textbox', { name: 'VM NAME' }), 'DES-WS-04 ');
+  await fill(user, screen.getByRole('textbox', { name: 'TAILSCALE IP' }), '100.64.1.');
   await user.click(screen.getByRole('button', { name: 'Continue →' }));
 }
 
-describe('registration wizard', () => {
+describe('registration wizard', { timeout: 20000 }, () => {
   it('checks each step, clears an error on edit and keeps values on Back', async () => {
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     const props = open();
     expect(screen.getByRole('button', { name: 'Cancel' })).toBeVisible();
     await user.click(screen.getByRole('button', { name: 'Continue →' }));
@@ -40,13 +49,13 @@ describe('registration wizard', () => {
     expect(screen.getByText('Valid email is required')).toBeVisible();
     expect(screen.getByRole('textbox', { name: 'FULL NAME' })).toHaveAttribute('aria-invalid', 'true');
 
-    await user.type(screen.getByRole('textbox', { name: 'FULL NAME' }), 'J');
+    await fill(user, screen.getByRole('textbox', { name: 'FULL NAME' }), 'J');
     expect(screen.queryByText('Employee name is required')).toBeNull();
     expect(screen.getByText('Valid email is required')).toBeVisible();
-    await user.type(screen.getByRole('textbox', { name: 'WORK EMAIL' }), 'no-at-sign');
+    await fill(user, screen.getByRole('textbox', { name: 'WORK EMAIL' }), 'no-at-sign');
     await user.click(screen.getByRole('button', { name: 'Continue →' }));
     expect(screen.getByText('Valid email is required')).toBeVisible();
-    await user.type(screen.getByRole('textbox', { name: 'WORK EMAIL' }), '@corp.example');
+    await fill(user, screen.getByRole('textbox', { name: 'WORK EMAIL' }), '@corp.example');
     await user.click(screen.getByRole('button', { name: 'Continue →' }));
 
     expect(screen.getByRole('textbox', { name: 'VM NAME' })).toHaveAttribute(
@@ -54,7 +63,7 @@ describe('registration wizard', () => {
       'Engineering-WorkStation-XX',
     );
     expect(screen.getByLabelText('AGENT VERSION')).toHaveValue('2.4.1');
-    await user.type(screen.getByRole('textbox', { name: 'TAILSCALE IP' }), '100.128.0.1');
+    await fill(user, screen.getByRole('textbox', { name: 'TAILSCALE IP' }), '100.128.0.1');
     await user.click(screen.getByRole('button', { name: 'Continue →' }));
     expect(screen.getByText('VM name is required')).toBeVisible();
     expect(screen.getByText('Must be a valid Tailscale IP (100.64.0.0 – 100.127.255.255)')).toBeVisible();
@@ -73,7 +82,7 @@ describe('registration wizard', () => {
         return HttpResponse.json({ id: 'new' }, { status: 201 });
       }),
     );
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     const props = open();
     await fillToReview(user);
 
@@ -82,25 +91,19 @@ describe('registration wizard', () => {
     expect(screen.getByText('jane@corp.example · Design')).toBeVisible();
     expect(screen.getByText('Connecting (awaiting agent)')).toBeVisible();
 
-    vi.useFakeTimers({ shouldAdvanceTime: true });
-    try {
-      await user.click(screen.getByRole('button', { name: 'Add VM' }));
-      expect(await screen.findByText('VM Added Successfully!')).toBeVisible();
-      expect(
-        screen.getByText(
-          'DES-WS-04 has been registered. It will appear as Connecting until the agent comes online.',
-        ),
-      ).toBeVisible();
-      expect(screen.queryByRole('list', { name: 'Steps' })).toBeNull();
-      expect(props.onRegistered).toHaveBeenCalledTimes(1);
-      expect(props.onClose).not.toHaveBeenCalled();
-      await act(async () => {
-        vi.advanceTimersByTime(AUTO_CLOSE_MS);
-      });
-      expect(props.onClose).toHaveBeenCalled();
-    } finally {
-      vi.useRealTimers();
-    }
+    await user.click(screen.getByRole('button', { name: 'Add VM' }));
+    expect(await screen.findByText('VM Added Successfully!')).toBeVisible();
+    const doneAt = Date.now();
+    expect(
+      screen.getByText(
+        'DES-WS-04 has been registered. It will appear as Connecting until the agent comes online.',
+      ),
+    ).toBeVisible();
+    expect(screen.queryByRole('list', { name: 'Steps' })).toBeNull();
+    expect(props.onRegistered).toHaveBeenCalledTimes(1);
+    expect(props.onClose).not.toHaveBeenCalled();
+    await vi.waitFor(() => expect(props.onClose).toHaveBeenCalled(), { timeout: AUTO_CLOSE_MS + 3000 });
+    expect(Date.now() - doneAt).toBeGreaterThanOrEqual(AUTO_CLOSE_MS - 100);
     expect(body).toEqual({
       name: 'DES-WS-04 ',
       employeeName: 'Jane Smith',
@@ -127,7 +130,7 @@ describe('registration wizard', () => {
         return new HttpResponse('{broken', { status: 500 });
       }),
     );
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     const props = open();
     await fillToReview(user);
     await user.click(screen.getByRole('button', { name: 'Add VM' }));

@@ -54,8 +54,8 @@ function WizardBody({ departments, onClose, onRegistered }: Omit<AddVmWizardProp
 
   useEffect(() => {
     if (step !== 'done') return undefined;
-    const timer = window.setTimeout(() => onCloseRef.current(), AUTO_CLOSE_MS);
-    return () => window.clearTimeout(timer);
+    const timer = setTimeout(() => onCloseRef.current(), AUTO_CLOSE_MS);
+    return () => clearTimeout(timer);
   }, [step]);
 
   function edit(field: RegistrationField, value: string): void {
