@@ -35,17 +35,21 @@ export function WorkstationCard({ row, onView }: WorkstationCardProps): ReactEle
           {row.initials}
         </span>
         <div className={styles.who}>
-          <span className={styles.name}>{row.employee}</span>
+          <span className={styles.name} title={row.employee}>
+            {row.employee}
+          </span>
           <span className={styles.dept}>{row.dept}</span>
         </div>
-        <StatusBadge status={row.status} />
       </div>
 
       <div className={styles.machine}>
-        <span className={styles.vm}>
+        <span className={styles.vm} title={row.vm}>
           <Monitor size={14} aria-hidden="true" />
-          {row.vm}
+          <span className={styles.vmName}>{row.vm}</span>
         </span>
+        <StatusBadge status={row.status} />
+      </div>
+      <div className={styles.captureLine}>
         {capture && (
           <span
             className={[
