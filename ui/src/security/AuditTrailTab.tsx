@@ -1,0 +1,246 @@
+// The Audit Trail tab: search, type and result filters, the event table with names, paging and export.
+import { useEffect, useState } from 'react';
+import type { ReactElement } from 'react';
+import { Download, Search, X } from 'lucide-react';
+import { Button } from '../kit/Button';
+import { Select, TextField } from '../kit/Field';
+import { Spinner } from '../kit/Spinner';
+import { Table, tableStyles } from '../kit/Table';
+import { failureText } from '../kit/failure';
+import { useRequestGuard } from '../kit/useRequestGuard';
+import { exportAuditEvents, loadAuditEvents } from './api';
+import { saveBlob } from './download';
+import { AUDIT_EVENT_TYPES, eventTypeLabel } from './eventTypes';
+import { AUDIT_PAGE_SIZE, auditExportFileName, nameOrShortId, pageCount, resultTone } from './formats';
+import type { AuditList } from './types';
+import styles from './AuditTrailTab.module.css';
+
+const RESULT_CHIPS = [
+  ['Success', 'success'],
+  ['Denied', 'denied'],
+  ['Failed', 'failed'],
+  ['Abandoned', 'abandoned'],
+] as const;
+
+const COLUMNS = ['Timestamp (UTC)', 'Event', 'Administrator', 'VM', 'Source IP', 'Result'];
+
+export interface AuditTrailTabProps {
+  actorNames: ReadonlyMap<string, string>;
+  vmNames: ReadonlyMap<string, string>;
+  canExport: boolean;
+}
+
+/** The event time in UTC, as the column header says: "2026-03-01 21:30:05". */
+export function utcTimestampText(iso: string): string {
+  const d = new Date(iso);
+  return Number.isNaN(d.getTime()) ? iso : d.toISOString().slice(0, 19).replace('T', ' ');
+}
+
+export function AuditTrailTab({ actorNames, vmNames, canExport }: AuditTrailTabProps): ReactElement {
+  const [field, setField] = useState('');
+  const [search, setSearch] = useState('');
+  const [eventType, setEventType] = useState('');
+  const [page, setPage] = useState(1);
+  const [list, setList] = useState<AuditList | null>(null);
+  const [error, setError] = useState<string | null>(null);
+  const [loading, setLoading] = useState(true);
+  const [exporting, setExporting] = useState(false);
+  const [exportError, setExportError] = useState<string | null>(null);
+  const guard = useRequestGuard();
+
+  useEffect(() => {
+    const ticket = guard.begin();
+    setLoading(true);
+    loadAuditEvents({
+      search: search || undefined,
+      eventType: eventType || undefined,
+      page,
+      pageSize: AUDIT_PAGE_SIZE,
+    })
+      .then(
+        (answer) => {
+          if (!ticket.isCurrent()) return;
+          setList(answer);
+          setError(null);
+        },
+        (caught: unknown) => {
+          if (!ticket.isCurrent()) return;
+          setList(null);
+          setError(failureText(caught, 'Failed to load audit events.'));
+        },
+      )
+      .finally(() => ticket.isCurrent() && setLoading(false));
+  }, [guard, search, eventType, page]);
+
+  function applySearch(text: string): void {
+    setSearch(text);
+    setPage(1);
+  }
+
+  async function runExport(): Promise<void> {
+    setExporting(true);
+    setExportError(null);
+    try {
+      const blob = await exportAuditEvents({
+        search: search || undefined,
+        eventType: eventType || undefined,
+      });
+      saveBlob(blob, auditExportFileName(new Date()));
+    } catch (caught) {
+      setExportError(failureText(caught, 'Export failed.'));
+    } finally {
+      setExporting(false);
+    }
+  }
+
+  const total = list?.totalCount ?? 0;
+  const pages = pageCount(total, AUDIT_PAGE_SIZE);
+  const filtered = search !== '' || eventType !== '';
+
+  return (
+    <div className={styles.tab}>
+      <div className={styles.filters}>
+        <TextField
+          label="Search audit events"
+          hideLabel
+          icon={<Search size={15} aria-hidden="true" />}
+          placeholder="Search result, IP, metadata…"
+          value={field}
+          onChange={(e) => setField(e.target.value)}
+          onKeyDown={(e) => {
+            if (e.key === 'Enter') applySearch(field.trim());
+          }}
+          wrapperClassName={styles.search}
+        />
+        <Select
+          label="Event type"
+          hideLabel
+          value={eventType}
+          onChange={(e) => {
+            setEventType(e.target.value);
+            setPage(1);
+          }}
+          options={[
+            { value: '', label: 'All Event Types' },
+            ...AUDIT_EVENT_TYPES.map((t) => ({ value: t, label: eventTypeLabel(t) })),
+          ]}
+        />
+        <div className={styles.chips} role="group" aria-label="Result">
+          {RESULT_CHIPS.map(([label, term]) => (
+            <button
+              key={term}
+              type="button"
+              className={styles.chip}
+              data-tone={resultTone(term)}
+              aria-pressed={search === term}
+              onClick={() => {
+                setField(term);
+                applySearch(term);
+              }}
+            >
+              {label}
+            </button>
+          ))}
+        </div>
+        {filtered && (
+          <Button
+            size="sm"
+            variant="ghost"
+            icon={<X size={14} />}
+            onClick={() => {
+              setField('');
+              setSearch('');
+              setEventType('');
+              setPage(1);
+            }}
+          >
+            Clear
+          </Button>
+        )}
+        <div className={styles.spacer} />
+        {canExport ? (
+          <Button
+            icon={<Download size={16} />}
+            busy={exporting}
+            busyLabel="Exporting…"
+            onClick={() => void runExport()}
+          >
+            Export CSV
+          </Button>
+        ) : (
+          <span className={styles.exportOff} title="Only Super Administrators can export audit logs">
+            Export (Super Admin only)
+          </span>
+        )}
+      </div>
+
+      {exportError && (
+        <p role="alert" className={styles.errorStrip}>
+          {exportError}
+        </p>
+      )}
+
+      <Table aria-label="Audit events" aria-busy={loading || undefined}>
+        <thead>
+          <tr>
+            {COLUMNS.map((c) => (
+              <th key={c} scope="col">
+                {c}
+              </th>
+            ))}
+          </tr>
+        </thead>
+        <tbody>
+          {error ? (
+            <tr>
+              <td colSpan={COLUMNS.length} className={styles.failed}>
+                {error}
+              </td>
+            </tr>
+          ) : list === null ? (
+            <tr>
+              <td colSpan={COLUMNS.length} className={styles.center}>
+                <Spinner label="Loading audit events" />
+              </td>
+            </tr>
+          ) : list.items.length === 0 ? (
+            <tr>
+              <td colSpan={COLUMNS.length} className={styles.center}>
+                No audit events match this filter
+              </td>
+            </tr>
+          ) : (
+            list.items.map((event) => (
+              <tr key={event.id}>
+                <td className={tableStyles.mono}>{utcTimestampText(event.utcTimestamp)}</td>
+                <td>{event.eventType ? eventTypeLabel(event.eventType) : '—'}</td>
+                <td>{nameOrShortId(actorNames, event.actorId)}</td>
+                <td>{nameOrShortId(vmNames, event.vmId)}</td>
+                <td className={tableStyles.mono}>{event.sourceAddress || '—'}</td>
+                <td>
+                  <span className={styles.pill} data-tone={resultTone(event.result)}>
+                    {event.result}
+                  </span>
+                </td>
+              </tr>
+            ))
+          )}
+        </tbody>
+      </Table>
+
+      <footer className={styles.footer}>
+        <span>
+          Page {page} of {pages} · {total} total
+        </span>
+        <span className={styles.pager}>
+          <Button size="sm" disabled={page <= 1} onClick={() => setPage((p) => Math.max(1, p - 1))}>
+            Previous
+          </Button>
+          <Button size="sm" disabled={page >= pages} onClick={() => setPage((p) => p + 1)}>
+            Next
+          </Button>
+        </span>
+      </footer>
+    </div>
+  );
+}
