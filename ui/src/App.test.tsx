@@ -16,11 +16,14 @@ it('opens the console on the sign-in page without restoring when no session was 
   expect(calls.filter((p) => p !== '/api/auth/sso/connections')).toEqual([]);
 });
 
-it.each([
-  ['stream', 'Stream window'],
-  ['employee', 'Employee portal'],
-] as const)('the %s face never shows the administrator console', (face, name) => {
-  render(<App face={face} />);
-  expect(screen.getByRole('main', { name })).toBeInTheDocument();
+it('the stream face never shows the administrator console', () => {
+  render(<App face="stream" />);
+  expect(screen.getByRole('main', { name: 'Stream window' })).toBeInTheDocument();
   expect(screen.queryByRole('button', { name: 'Sign In' })).not.toBeInTheDocument();
+});
+
+it('the employee face opens the employee sign-in, not the administrator one', () => {
+  render(<App face="employee" />);
+  expect(screen.getByRole('heading', { name: 'Employee Portal' })).toBeInTheDocument();
+  expect(screen.queryByRole('heading', { name: 'Welcome back' })).not.toBeInTheDocument();
 });

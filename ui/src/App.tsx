@@ -2,18 +2,15 @@ import { lazy, Suspense } from 'react';
 import type { ReactElement } from 'react';
 import { AdminConsole } from './frame/AdminConsole';
 import { decideFace, type Face } from './frame/faces';
+import { EmployeePortal } from './frame/portal/EmployeePortal';
 
 // The face is fixed for the life of the page: switching faces means loading another address.
 const FACE: Face = decideFace(window.location);
 
-// Until the stream window and the employee workspace land, their faces are empty landmarks, so
-// a stream or portal address never falls through to the administrator console.
+// Until the stream window lands, its face is an empty landmark, so a stream address never falls
+// through to the administrator console.
 function StreamWindowFace(): ReactElement {
   return <main aria-label="Stream window" />;
-}
-
-function EmployeePortalFace(): ReactElement {
-  return <main aria-label="Employee portal" />;
 }
 
 // The kit's internal style-guide page: reachable only by its query, never linked from the console.
@@ -29,6 +26,6 @@ export function App({ face = FACE }: { face?: Face }): ReactElement {
     );
   }
   if (face === 'stream') return <StreamWindowFace />;
-  if (face === 'employee') return <EmployeePortalFace />;
+  if (face === 'employee') return <EmployeePortal />;
   return <AdminConsole />;
 }

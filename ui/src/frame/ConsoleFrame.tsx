@@ -13,6 +13,7 @@ import type { WorkstationRow } from './frameTypes';
 import { NavDrawer } from './NavDrawer';
 import { PageArea } from './PageArea';
 import { allowedSections, type SectionId } from './sections';
+import { BackgroundScene } from './signin/BackgroundScene';
 import { Sidebar } from './Sidebar';
 import { openStreamWindow } from './streamWindow';
 import { useTheme } from './theme';
@@ -177,6 +178,7 @@ export function ConsoleFrame({
     <FrameContext.Provider value={value}>
       <Tooltip.Provider>
         <div className={styles.shell}>
+          <BackgroundScene variant="console" idleTimeoutMs={1200} fallbackMs={300} />
           {narrow ? (
             <NavDrawer open={drawerOpen} onOpenChange={setDrawerOpen}>
               {sidebar}
