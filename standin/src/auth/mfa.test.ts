@@ -8,6 +8,7 @@ import {
   signIn,
   startServer,
   type TestServer,
+  json,
 } from '../testing/server.ts';
 
 let server: TestServer;
@@ -27,13 +28,13 @@ describe('MFA enrolment', () => {
     });
 
     expect((await call('/enroll/confirm', { code: '123456' })).status).toBe(409);
-    const { secret } = await (await call('/enroll/begin')).json();
+    const { secret } = await json(call('/enroll/begin'));
     expect(secret).toMatch(/^[A-Z2-7]{32}$/);
     const wrong = await call('/enroll/confirm', { code: '000000' });
     expect(wrong.status).toBe(400);
-    expect((await wrong.json()).message).toBe('That code is not correct.');
+    expect((await json(wrong)).message).toBe('That code is not correct.');
     const confirmed = await call('/enroll/confirm', { code: totpCode(secret) });
-    const { recoveryCodes } = await confirmed.json();
+    const { recoveryCodes } = await json(confirmed);
     expect(recoveryCodes).toHaveLength(10);
     expect((await getJson(server, '/api/auth/mfa/status', accessToken)).body).toEqual({
       enabled: true,
@@ -52,7 +53,7 @@ describe('MFA enrolment', () => {
     const next = totpCode(secret, Date.now() + 30_000);
     const regenerated = await call('/recovery-codes/regenerate', { code: next });
     expect(regenerated.status).toBe(200);
-    const newCodes: string[] = (await regenerated.json()).recoveryCodes;
+    const newCodes: string[] = (await json(regenerated)).recoveryCodes;
     expect(newCodes).toHaveLength(10);
     expect(newCodes).not.toContain(recoveryCodes[1]);
     expect((await call('/disable', { code: next })).status).toBe(400);

@@ -11,6 +11,7 @@ import {
   signIn,
   startServer,
   type TestServer,
+  json,
 } from '../testing/server.ts';
 
 let server: TestServer;
@@ -57,14 +58,14 @@ describe('administrator sign-in', () => {
   ])('refuses a %s with a JSON error and no cookie', async (_name, body, status, message, code) => {
     const res = await login(body);
     expect(res.status).toBe(status);
-    expect(await res.json()).toEqual({ message, code, error: expect.any(String) });
+    expect(await json(res)).toEqual({ message, code, error: expect.any(String) });
     expect(cookieFrom(res, 'orvalis_refresh')).toBeNull();
   });
 
   it('answers a token with role and subject and an HttpOnly, Secure, SameSite=None refresh cookie', async () => {
     const res = await login({ email: ADMIN.admin, password: PASSWORD, totpCode: null });
     expect(res.status).toBe(200);
-    const body = await res.json();
+    const body = await json(res);
     expect(body.mfaRequired).toBe(false);
     const claims = decodeJwt(body.accessToken);
     expect(claims).toMatchObject({ role: 'Administrator', sub: 'adm-admin' });
@@ -87,17 +88,17 @@ describe('administrator sign-in', () => {
       }
     ).totp_secret;
     const first = await login({ email: ADMIN.superMfa, password: PASSWORD, totpCode: null });
-    expect(await first.json()).toEqual({ mfaRequired: true });
+    expect(await json(first)).toEqual({ mfaRequired: true });
     expect(cookieFrom(first, 'orvalis_refresh')).toBeNull();
 
     const code = totpCode(secret);
     const second = await login({ email: ADMIN.superMfa, password: PASSWORD, totpCode: code });
     expect(second.status).toBe(200);
-    expect((await second.json()).accessToken).toEqual(expect.any(String));
+    expect((await json(second)).accessToken).toEqual(expect.any(String));
 
     const replay = await login({ email: ADMIN.superMfa, password: PASSWORD, totpCode: code });
     expect(replay.status).toBe(401);
-    expect((await replay.json()).message).toBe('Invalid authentication code.');
+    expect((await json(replay)).message).toBe('Invalid authentication code.');
 
     // A code from the previous step is within the allowed drift but older than the one used, so it is refused too.
     const older = await login({
@@ -119,7 +120,7 @@ describe('administrator sign-in', () => {
       }
       const blocked = await postJson(`${own.url}/api/auth/login`, { email: ADMIN.admin, password: PASSWORD });
       expect(blocked.status).toBe(429);
-      expect((await blocked.json()).message).toBe('Too many attempts. Please wait a minute and try again.');
+      expect((await json(blocked)).message).toBe('Too many attempts. Please wait a minute and try again.');
       const employeeBlocked = await postJson(`${own.url}/api/employee/auth/login`, {
         email: ADMIN.admin,
         password: PASSWORD,
@@ -139,13 +140,13 @@ describe('refresh and sign-out', () => {
     const session = await signIn(server, ADMIN.super);
     const r1 = await refresh(session.cookie);
     expect(r1.status).toBe(200);
-    expect(decodeJwt((await r1.json()).accessToken).sub).toBe('adm-super');
+    expect(decodeJwt((await json(r1)).accessToken).sub).toBe('adm-super');
     const second = cookieFrom(r1, 'orvalis_refresh')!.pair;
     expect(second).not.toBe(session.cookie);
 
     const reuse = await refresh(session.cookie);
     expect(reuse.status).toBe(401);
-    expect(await reuse.json()).toMatchObject({ code: 'session_expired' });
+    expect(await json(reuse)).toMatchObject({ code: 'session_expired' });
     // The thief's copy and the rightful newer cookie die together.
     expect((await refresh(second)).status).toBe(401);
     expect(latestAudit(server.ctx.db, 5).some((e) => e.metadata.reason === 'RefreshTokenReused')).toBe(true);
@@ -228,7 +229,7 @@ describe('own record, permissions and password change', () => {
       });
     const wrong = await change({ currentPassword: 'nope-nope-nope', newPassword: 'A-brand-new-secret-1' });
     expect(wrong.status).toBe(400);
-    expect((await wrong.json()).message).toBe('The current password is incorrect.');
+    expect((await json(wrong)).message).toBe('The current password is incorrect.');
     expect((await change({ currentPassword: PASSWORD, newPassword: 'short' })).status).toBe(400);
     expect((await change({ currentPassword: PASSWORD, newPassword: 'A-brand-new-secret-1' })).status).toBe(
       204,
@@ -245,7 +246,7 @@ describe('own record, permissions and password change', () => {
       email: 'jane.doe@orvalis.test',
       password: PASSWORD,
     });
-    const { accessToken } = await emp.json();
+    const { accessToken } = await json(emp);
     expect((await getJson(server, '/api/administrators/me', accessToken)).status).toBe(401);
   });
 });

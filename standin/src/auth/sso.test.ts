@@ -6,6 +6,7 @@ import {
   cookieFrom,
   startServer,
   type TestServer,
+  json,
 } from '../testing/server.ts';
 
 let server: TestServer;
@@ -18,11 +19,11 @@ beforeAll(async () => {
 afterAll(() => server.close());
 
 async function start(origin?: string): Promise<string> {
-  const connections = await (await fetch(`${server.url}/api/auth/sso/connections`)).json();
+  const connections = await json(fetch(`${server.url}/api/auth/sso/connections`));
   expect(connections).toEqual([{ id: 'sso-demo', displayName: 'Demo Identity Provider' }]);
   const res = await fetch(`${server.url}/api/auth/sso/sso-demo/start`, { headers: origin ? { origin } : {} });
   expect(res.status).toBe(200);
-  return (await res.json()).authorizeUrl;
+  return (await json(res)).authorizeUrl;
 }
 
 function submit(authorizeUrl: string, fields: Record<string, string>): Promise<Response> {

@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { PASSWORD, postJson, startServer, type Json, type TestServer } from '../testing/server.ts';
+import { PASSWORD, postJson, startServer, type Json, type TestServer, json } from '../testing/server.ts';
 
 let server: TestServer;
 beforeAll(async () => {
@@ -33,20 +33,20 @@ describe('employee registration', () => {
   ])('refuses %s', async (_name, body, status, code) => {
     const res = await call('/api/employee/auth/register', body);
     expect(res.status).toBe(status);
-    expect((await res.json()).code).toBe(code);
+    expect((await json(res)).code).toBe(code);
   });
 
   it('creates an account awaiting approval that cannot sign in yet', async () => {
     const res = await call('/api/employee/auth/register', { ...base, vmCode: ' vm-0003 ' });
     expect(res.status).toBe(201);
-    expect((await res.json()).message).toEqual(expect.any(String));
+    expect((await json(res)).message).toEqual(expect.any(String));
     const row = server.ctx.db
       .prepare('SELECT status, job_title, virtual_machine_id FROM employee_accounts WHERE email = ?')
       .get(base.email) as Json;
     expect(row).toMatchObject({ status: 'PendingApproval', job_title: '' });
     const login = await call('/api/employee/auth/login', { email: base.email, password: base.password });
     expect(login.status).toBe(403);
-    expect((await login.json()).code).toBe('account_pending_approval');
+    expect((await json(login)).code).toBe('account_pending_approval');
   });
 });
 
@@ -58,7 +58,7 @@ describe('employee sign-in and session', () => {
   ])('refuses %s with its account state', async (email, status, code) => {
     const res = await call('/api/employee/auth/login', { email, password: PASSWORD });
     expect(res.status).toBe(status);
-    expect((await res.json()).code).toBe(code);
+    expect((await json(res)).code).toBe(code);
   });
 
   it('refuses a wrong password with 401 and its message', async () => {
@@ -67,7 +67,7 @@ describe('employee sign-in and session', () => {
       password: 'wrong-password',
     });
     expect(res.status).toBe(401);
-    expect((await res.json()).message).toBe('Invalid email or password.');
+    expect((await json(res)).message).toBe('Invalid email or password.');
   });
 
   it('signs in, reads the profile, changes the password and signs out', async () => {
@@ -97,7 +97,7 @@ describe('employee sign-in and session', () => {
       accessToken,
     );
     expect(changed.status).toBe(200);
-    expect((await changed.json()).mustChangePassword).toBe(false);
+    expect((await json(changed)).mustChangePassword).toBe(false);
     expect((await me(accessToken)).status).toBe(200);
 
     expect((await call('/api/employee/logout', undefined, accessToken)).status).toBe(204);
@@ -110,7 +110,7 @@ describe('forgotten password', () => {
   it('answers the same for unknown addresses and sends no mail for them', async () => {
     const res = await call('/api/employee/auth/forgot-password', { email: 'ghost@orvalis.test' });
     expect(res.status).toBe(200);
-    expect((await res.json()).message).toBe(
+    expect((await json(res)).message).toBe(
       'If that address belongs to an employee account, a reset link is on its way.',
     );
     expect(server.ctx.outbox.list('ghost@orvalis.test')).toHaveLength(0);
@@ -121,7 +121,7 @@ describe('forgotten password', () => {
     expect(
       (await call('/api/employee/auth/forgot-password', { email: 'Amara.Okafor@orvalis.test' })).status,
     ).toBe(200);
-    const outbox = await (await fetch(`${server.url}/__sim/outbox?to=amara.okafor@orvalis.test`)).json();
+    const outbox = await json(fetch(`${server.url}/__sim/outbox?to=amara.okafor@orvalis.test`));
     expect(outbox).toHaveLength(1);
     const link = new URL(outbox[0].link);
     expect(link.pathname).toBe('/employee');
@@ -135,7 +135,7 @@ describe('forgotten password', () => {
     ).toBe(204);
     const again = await call('/api/employee/auth/reset-password', { token, newPassword: 'fresh-password-2' });
     expect(again.status).toBe(400);
-    expect((await again.json()).code).toBe('invalid_reset_token');
+    expect((await json(again)).code).toBe('invalid_reset_token');
     expect((await me(accessToken)).status).toBe(401);
     await signIn('amara.okafor@orvalis.test', 'fresh-password-1');
   });

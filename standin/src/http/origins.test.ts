@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { CONSOLE_ORIGIN, PASSWORD, postJson, startServer, type TestServer } from '../testing/server.ts';
+import { CONSOLE_ORIGIN, PASSWORD, postJson, startServer, type TestServer, json } from '../testing/server.ts';
 
 let server: TestServer;
 beforeAll(async () => {
@@ -38,21 +38,21 @@ describe('cross-origin calls', () => {
       const res = await fetch(`${server.url}/api/auth/refresh`, { method: 'POST', headers: { origin } });
       expect(res.status).toBe(403);
       expect(res.headers.get('access-control-allow-origin')).toBeNull();
-      expect((await res.json()).code).toBe('origin_not_allowed');
+      expect((await json(res)).code).toBe('origin_not_allowed');
     },
   );
 
   it('answers unknown paths and bad JSON with the JSON error body', async () => {
     const missing = await fetch(`${server.url}/api/nothing-here`);
     expect(missing.status).toBe(404);
-    expect(await missing.json()).toEqual({ message: 'Not found.', error: 'Not Found', code: 'not_found' });
+    expect(await json(missing)).toEqual({ message: 'Not found.', error: 'Not Found', code: 'not_found' });
     const bad = await fetch(`${server.url}/api/auth/login`, {
       method: 'POST',
       headers: { 'content-type': 'application/json' },
       body: '{"email":',
     });
     expect(bad.status).toBe(400);
-    expect((await bad.json()).message).toBe('The request body is not valid JSON.');
+    expect((await json(bad)).message).toBe('The request body is not valid JSON.');
   });
 });
 
@@ -67,7 +67,7 @@ describe('control API', () => {
       ] as const) {
         const res = await fetch(`${off.url}${path}`, { method });
         expect(res.status).toBe(403);
-        expect((await res.json()).code).toBe('control_disabled');
+        expect((await json(res)).code).toBe('control_disabled');
       }
     } finally {
       await off.close();
@@ -75,7 +75,7 @@ describe('control API', () => {
   });
 
   it('lists the demo sign-ins with a TOTP secret where one is set', async () => {
-    const accounts = await (await fetch(`${server.url}/__sim/accounts`)).json();
+    const accounts = await json(fetch(`${server.url}/__sim/accounts`));
     expect(accounts).toContainEqual({
       email: 'mara.quill@orvalis.test',
       kind: 'admin',

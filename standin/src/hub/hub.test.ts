@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { HubConnectionBuilder, HubConnectionState, LogLevel, type HubConnection } from '@microsoft/signalr';
 import WebSocket from 'ws';
-import { ADMIN, postJson, signIn, startServer, type Json, type TestServer } from '../testing/server.ts';
+import { ADMIN, postJson, signIn, startServer, type Json, type TestServer, json } from '../testing/server.ts';
 import { vmIdByIndex } from '../seed/seed.ts';
 
 let server: TestServer;
@@ -68,7 +68,7 @@ describe('monitor hub', () => {
     const c = connect(() => token);
     await c.start();
     const reconnected = new Promise<void>((resolve) => c.onreconnected(() => resolve()));
-    const dropped = await (await postJson(`${server.url}/__sim/hub/drop`)).json();
+    const dropped = await json(postJson(`${server.url}/__sim/hub/drop`));
     expect(dropped.dropped).toBeGreaterThan(0);
     await reconnected;
     expect(c.state).toBe(HubConnectionState.Connected);
@@ -102,7 +102,7 @@ describe('monitor hub', () => {
       method: 'POST',
       headers: { authorization: `Bearer ${token}` },
     });
-    const { connectionToken } = await neg.json();
+    const { connectionToken } = await json(neg);
     const ws = new WebSocket(
       `${server.url.replace('http', 'ws')}/hubs/monitor?id=${connectionToken}&access_token=${token}`,
     );

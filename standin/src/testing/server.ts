@@ -82,3 +82,8 @@ export const ADMIN = {
   disabled: 'elena.costa@orvalis.test',
   locked: 'lena.fischer@orvalis.test',
 };
+
+/** The JSON body of a response, read loosely as test answers are. */
+export async function json(res: Response | Promise<Response>): Promise<Json> {
+  return (await res).json();
+}
