@@ -172,18 +172,21 @@ describe('refresh and sign-out', () => {
     expect((await refresh(session.cookie)).status).toBe(401);
   });
 
-  it('stops honouring an access token once it has expired', async () => {
-    const own = await startServer({ accessTokenTtlSeconds: 1 });
+  it('refuses an expired access token, and a refresh cures it', async () => {
+    const own = await startServer();
     try {
+      // A lifetime in the past issues tokens that are already expired, without waiting in the test.
+      own.ctx.settings.accessTokenTtlSeconds = -60;
       const session = await signIn(own, ADMIN.super);
-      expect((await getJson(own, '/api/administrators/me', session.accessToken)).status).toBe(200);
-      await new Promise((r) => setTimeout(r, 2100));
-      expect((await getJson(own, '/api/administrators/me', session.accessToken)).status).toBe(401);
+      const stale = await getJson(own, '/api/administrators/me', session.accessToken);
+      expect(stale).toMatchObject({ status: 401, body: { code: 'unauthorized' } });
+      own.ctx.settings.accessTokenTtlSeconds = 900;
       const renewed = await fetch(`${own.url}/api/auth/refresh`, {
         method: 'POST',
         headers: { cookie: session.cookie },
       });
-      expect(renewed.status).toBe(200);
+      const { accessToken } = await json(renewed);
+      expect((await getJson(own, '/api/administrators/me', accessToken)).status).toBe(200);
     } finally {
       await own.close();
     }
