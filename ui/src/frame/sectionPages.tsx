@@ -29,7 +29,7 @@ export const SECTION_PAGES: Readonly<Record<SectionId, SectionPage>> = {
   recordings: null,
   screenshots: null,
   security: null,
-  logs: null,
+  logs: lazySectionPage(() => import('../security/ActivityAuditPage'), 'ActivityAuditPage'),
   analytics: null,
   admins: null,
   policies: null,

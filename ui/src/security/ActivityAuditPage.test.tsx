@@ -1,0 +1,118 @@
+import { render, screen, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { http, HttpResponse } from 'msw';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { FrameContext } from '../frame/FrameContext';
+import type { FrameContextValue } from '../frame/FrameContext';
+import { api, startServiceServer } from '../service/testing';
+import { ActivityAuditPage, NAME_NOTICE } from './ActivityAuditPage';
+
+const server = startServiceServer();
+
+const VMS = [
+  { id: 'vm-1111-aaaa', name: 'ENG-WS-01', vmCode: 'VM-01', employeeName: 'Jane Smith', status: 'Online' },
+  { id: 'vm-2222-bbbb', name: 'FIN-WS-02', vmCode: 'VM-02', employeeName: '', status: 'Offline' },
+];
+const EVENT = {
+  id: 'e1',
+  utcTimestamp: '2026-03-01T10:00:00Z',
+  eventType: 'AdminLoginSucceeded',
+  actorId: 'admin-9999-zzzz',
+  vmId: 'vm-1111-aaaa',
+  result: 'Success',
+};
+
+interface Setup {
+  role: string;
+  me?: { role: string; canExportLogs: boolean } | null;
+  vms?: () => Response;
+  admins?: () => Response;
+}
+
+function setup({ role, me = null, vms, admins }: Setup) {
+  const reads = { admins: 0, activity: [] as string[] };
+  server.use(
+    http.get(api('/api/vms'), () => (vms ? vms() : HttpResponse.json({ items: VMS, totalCount: 2 }))),
+    http.get(api('/api/administrators'), () => {
+      reads.admins++;
+      return admins ? admins() : HttpResponse.json([{ id: 'admin-9999-zzzz', displayName: 'Ada Admin' }]);
+    }),
+    http.get(api('/api/audit-events'), () => HttpResponse.json({ items: [EVENT], totalCount: 1 })),
+    http.get(api('/api/activity'), ({ request }) => {
+      reads.activity.push(new URL(request.url).search);
+      return HttpResponse.json({ items: [], totalCount: 0 });
+    }),
+  );
+  const frame = { role, me } as unknown as FrameContextValue;
+  render(
+    <FrameContext.Provider value={frame}>
+      <ActivityAuditPage />
+    </FrameContext.Provider>,
+  );
+  return reads;
+}
+
+async function openAudit(user: ReturnType<typeof userEvent.setup>): Promise<HTMLElement> {
+  await user.click(screen.getByRole('tab', { name: 'Audit Trail' }));
+  const table = await screen.findByRole('table', { name: 'Audit events' });
+  await within(table).findByText('Admin Login Succeeded');
+  return table;
+}
+
+afterEach(() => vi.restoreAllMocks());
+
+describe('Activity & Audit Logs page', { timeout: 20000 }, () => {
+  it('opens on Activity; a Super Administrator sees actor and machine names and may export', async () => {
+    const user = userEvent.setup({ delay: null });
+    const reads = setup({ role: 'SuperAdministrator' });
+    expect(screen.getByRole('heading', { name: 'Activity & Audit Logs' })).toBeVisible();
+    expect(screen.getByRole('tab', { name: 'Activity' })).toHaveAttribute('aria-selected', 'true');
+    const table = await openAudit(user);
+    expect(await within(table).findByText('Ada Admin')).toBeVisible();
+    expect(within(table).getByText('ENG-WS-01')).toBeVisible();
+    expect(reads.admins).toBe(1);
+    expect(screen.getByRole('button', { name: 'Export CSV' })).toBeVisible();
+    expect(screen.queryByText(NAME_NOTICE)).toBeNull();
+  });
+
+  it('does not read the administrator list for an Administrator: short ids, no notice', async () => {
+    const user = userEvent.setup({ delay: null });
+    const reads = setup({ role: 'Administrator' });
+    const table = await openAudit(user);
+    expect(within(table).getByText('admin-99')).toBeVisible();
+    expect(await within(table).findByText('ENG-WS-01')).toBeVisible();
+    expect(reads.admins).toBe(0);
+    expect(screen.queryByText(NAME_NOTICE)).toBeNull();
+  });
+
+  it.each([
+    ['Administrator', { role: 'Administrator', canExportLogs: true }, true],
+    ['Administrator', { role: 'Administrator', canExportLogs: false }, false],
+    ['Administrator', null, false],
+    ['SuperAdministrator', null, true],
+  ])('token role %s with own record %j may export: %s', async (role, me, allowed) => {
+    const user = userEvent.setup({ delay: null });
+    setup({ role, me });
+    await openAudit(user);
+    expect(screen.queryByRole('button', { name: 'Export CSV' }) !== null).toBe(allowed);
+    expect(screen.queryByText('Export (Super Admin only)') !== null).toBe(!allowed);
+  });
+
+  it('shows the name notice when a name read fails, and the rows with short ids', async () => {
+    const user = userEvent.setup({ delay: null });
+    setup({ role: 'SuperAdministrator', admins: () => new HttpResponse(null, { status: 500 }) });
+    expect(await screen.findByText(NAME_NOTICE)).toBeVisible();
+    const table = await openAudit(user);
+    expect(within(table).getByText('admin-99')).toBeVisible();
+  });
+
+  it('a failed machine read shows its message and the notice; the select reads "No VMs"', async () => {
+    setup({
+      role: 'Administrator',
+      vms: () => HttpResponse.json({ message: 'VM list unavailable.' }, { status: 500 }),
+    });
+    expect(await screen.findByRole('alert')).toHaveTextContent('VM list unavailable.');
+    expect(screen.getByText(NAME_NOTICE)).toBeVisible();
+    expect(screen.getByRole('combobox', { name: 'Machine' })).toHaveDisplayValue('No VMs');
+  });
+});

@@ -1,0 +1,80 @@
+// "Activity & Audit Logs": the Activity and Audit Trail tabs, with the machine and actor names
+// that both tables show.
+import { useEffect, useMemo, useState } from 'react';
+import type { ReactElement } from 'react';
+import { Tabs } from 'radix-ui';
+import { TriangleAlert } from 'lucide-react';
+import { useFrame } from '../frame/FrameContext';
+import { failureText } from '../kit/failure';
+import { useRequestGuard } from '../kit/useRequestGuard';
+import { loadWorkstations } from '../workstations/api';
+import type { WorkstationRecord } from '../workstations/types';
+import { ActivityTab } from './ActivityTab';
+import { AuditTrailTab } from './AuditTrailTab';
+import { loadAdministrators } from './api';
+import { exportAllowed } from './formats';
+import styles from './ActivityAuditPage.module.css';
+
+export const NAME_NOTICE =
+  'Administrator and VM names could not be loaded, so the Actor and VM columns show identifiers instead. The audit rows themselves are complete and unaffected.';
+
+export function ActivityAuditPage(): ReactElement {
+  const frame = useFrame();
+  const isSuper = frame.role === 'SuperAdministrator';
+  const [machines, setMachines] = useState<WorkstationRecord[] | null>(null);
+  const [machinesError, setMachinesError] = useState<string | null>(null);
+  const [actorNames, setActorNames] = useState<ReadonlyMap<string, string>>(new Map());
+  const [namesFailed, setNamesFailed] = useState(false);
+  const guard = useRequestGuard();
+
+  // One read of all machines serves the machine select and the VM names of the audit table.
+  useEffect(() => {
+    const ticket = guard.begin();
+    loadWorkstations().then(
+      (records) => ticket.isCurrent() && setMachines(records),
+      (caught: unknown) => {
+        if (!ticket.isCurrent()) return;
+        setMachines([]);
+        setMachinesError(failureText(caught, 'Failed to load VMs.'));
+        setNamesFailed(true);
+      },
+    );
+    if (isSuper) {
+      loadAdministrators().then(
+        (admins) => ticket.isCurrent() && setActorNames(new Map(admins.map((a) => [a.id, a.displayName]))),
+        () => ticket.isCurrent() && setNamesFailed(true),
+      );
+    }
+  }, [guard, isSuper]);
+
+  const vmNames = useMemo(() => new Map((machines ?? []).map((m) => [m.id, m.name])), [machines]);
+  const canExport = exportAllowed(frame.role, frame.me);
+
+  return (
+    <div className={styles.page}>
+      <h1 className={styles.title}>Activity &amp; Audit Logs</h1>
+      <Tabs.Root defaultValue="activity" className={styles.tabs}>
+        <Tabs.List className={styles.tabList} aria-label="Logs">
+          <Tabs.Trigger value="activity" className={styles.tab}>
+            Activity
+          </Tabs.Trigger>
+          <Tabs.Trigger value="audit" className={styles.tab}>
+            Audit Trail
+          </Tabs.Trigger>
+        </Tabs.List>
+        {namesFailed && (
+          <p className={styles.notice} role="status">
+            <TriangleAlert size={16} aria-hidden="true" />
+            <span>{NAME_NOTICE}</span>
+          </p>
+        )}
+        <Tabs.Content value="activity" className={styles.panel}>
+          <ActivityTab machines={machines} machinesError={machinesError} />
+        </Tabs.Content>
+        <Tabs.Content value="audit" className={styles.panel}>
+          <AuditTrailTab actorNames={actorNames} vmNames={vmNames} canExport={canExport} />
+        </Tabs.Content>
+      </Tabs.Root>
+    </div>
+  );
+}

@@ -1,0 +1,252 @@
+// The Activity tab: one machine's activity samples by category, with task screenshots.
+import { useEffect, useState } from 'react';
+import type { ReactElement } from 'react';
+import { Camera, RefreshCw } from 'lucide-react';
+import { Button, IconButton } from '../kit/Button';
+import { Select } from '../kit/Field';
+import { Spinner } from '../kit/Spinner';
+import { Table } from '../kit/Table';
+import { failureText } from '../kit/failure';
+import { useRequestGuard } from '../kit/useRequestGuard';
+import type { WorkstationRecord } from '../workstations/types';
+import { loadActivity, loadActivityScreenshot } from './api';
+import { ACTIVITY_CATEGORIES, categoryTone, durationText, isWebLink } from './formats';
+import { ScreenshotLightbox } from './ScreenshotLightbox';
+import type { ActivitySample } from './types';
+import styles from './ActivityTab.module.css';
+
+export const ACTIVITY_PAGE_SIZE = 25;
+const COLUMNS = ['Time', 'Application', 'Window / URL', 'Task', 'Category', 'Duration', ''];
+
+export interface ActivityTabProps {
+  /** All machines, or null while they load. */
+  machines: readonly WorkstationRecord[] | null;
+  machinesError: string | null;
+}
+
+interface Shown {
+  url: string;
+  title: string;
+}
+
+export function machineOptionLabel(m: Pick<WorkstationRecord, 'name' | 'employeeName' | 'vmCode'>): string {
+  return `${m.name} (${m.employeeName || m.vmCode})`;
+}
+
+export function ActivityTab({ machines, machinesError }: ActivityTabProps): ReactElement {
+  const [chosenVm, setChosenVm] = useState<string | null>(null);
+  const [category, setCategory] = useState<string>('All');
+  const [page, setPage] = useState(1);
+  const [refreshes, setRefreshes] = useState(0);
+  const [samples, setSamples] = useState<ActivitySample[]>([]);
+  const [total, setTotal] = useState(0);
+  const [loading, setLoading] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const [shown, setShown] = useState<Shown | null>(null);
+  const guard = useRequestGuard();
+  const shotGuard = useRequestGuard();
+
+  const vmId = chosenVm ?? machines?.[0]?.id ?? null;
+
+  useEffect(() => {
+    if (!vmId) return;
+    const ticket = guard.begin();
+    setSamples([]);
+    setTotal(0);
+    setError(null);
+    setLoading(true);
+    loadActivity({
+      vmId,
+      category: category === 'All' ? undefined : category,
+      page,
+      pageSize: ACTIVITY_PAGE_SIZE,
+    }).then(
+      (answer) => {
+        if (!ticket.isCurrent()) return;
+        setSamples(answer.items);
+        setTotal(answer.totalCount);
+        setLoading(false);
+      },
+      (caught: unknown) => {
+        if (!ticket.isCurrent()) return;
+        setError(failureText(caught, 'Failed to load activity.'));
+        setLoading(false);
+      },
+    );
+  }, [guard, vmId, category, page, refreshes]);
+
+  // The lightbox's address is released when it closes or the tab goes away.
+  useEffect(() => {
+    if (!shown) return undefined;
+    return () => URL.revokeObjectURL(shown.url);
+  }, [shown]);
+
+  function openScreenshot(sample: ActivitySample): void {
+    if (!sample.screenshotRef) return;
+    const ticket = shotGuard.begin();
+    loadActivityScreenshot(sample.screenshotRef).then(
+      (url) => {
+        if (!ticket.isCurrent()) {
+          URL.revokeObjectURL(url);
+          return;
+        }
+        setShown({ url, title: sample.taskLabel || sample.applicationName || 'Task screenshot' });
+      },
+      (caught: unknown) =>
+        ticket.isCurrent() && setError(failureText(caught, 'Failed to load the screenshot.')),
+    );
+  }
+
+  const first = total === 0 ? 0 : (page - 1) * ACTIVITY_PAGE_SIZE + 1;
+  const last = Math.min(total, page * ACTIVITY_PAGE_SIZE);
+  const shownError = error ?? machinesError;
+
+  return (
+    <div className={styles.tab}>
+      <div className={styles.controls}>
+        <Select
+          label="Machine"
+          hideLabel
+          value={vmId ?? ''}
+          disabled={!machines || machines.length === 0}
+          onChange={(e) => {
+            setChosenVm(e.target.value);
+            setPage(1);
+          }}
+          options={
+            machines && machines.length > 0
+              ? machines.map((m) => ({ value: m.id, label: machineOptionLabel(m) }))
+              : [{ value: '', label: 'No VMs' }]
+          }
+        />
+        <div className={styles.chips} role="group" aria-label="Category">
+          {['All', ...ACTIVITY_CATEGORIES].map((c) => (
+            <button
+              key={c}
+              type="button"
+              className={styles.chip}
+              data-tone={c === 'All' ? 'blue' : categoryTone(c)}
+              aria-pressed={category === c}
+              onClick={() => {
+                setCategory(c);
+                setPage(1);
+              }}
+            >
+              {c}
+            </button>
+          ))}
+        </div>
+        <Button
+          size="sm"
+          icon={<RefreshCw size={14} />}
+          disabled={!vmId}
+          onClick={() => setRefreshes((n) => n + 1)}
+        >
+          Refresh
+        </Button>
+      </div>
+
+      {shownError && (
+        <p role="alert" className={styles.errorStrip}>
+          {shownError}
+        </p>
+      )}
+
+      <Table aria-label="Activity samples">
+        <thead>
+          <tr>
+            {COLUMNS.map((c, i) => (
+              <th key={i} scope="col">
+                {c}
+              </th>
+            ))}
+          </tr>
+        </thead>
+        <tbody>
+          {loading ? (
+            <tr>
+              <td colSpan={COLUMNS.length} className={styles.center}>
+                <Spinner label="Loading activity" />
+              </td>
+            </tr>
+          ) : samples.length === 0 && !error ? (
+            <tr>
+              <td colSpan={COLUMNS.length} className={styles.center}>
+                <div className={styles.emptyTitle}>No activity recorded for this machine yet</div>
+                <div>
+                  Samples appear here once the agent reports activity (enable Activity Logging in Policies).
+                </div>
+              </td>
+            </tr>
+          ) : (
+            samples.map((s) => (
+              <tr key={s.id}>
+                <td className={styles.time}>{new Date(s.capturedUtc).toLocaleString()}</td>
+                <td className={styles.app}>{s.applicationName}</td>
+                <td className={styles.window}>
+                  <WindowCell sample={s} />
+                </td>
+                <td>{s.taskLabel || '—'}</td>
+                <td>
+                  <span className={styles.pill} data-tone={categoryTone(s.category)}>
+                    {s.category}
+                  </span>
+                </td>
+                <td>{durationText(s.durationSeconds)}</td>
+                <td>
+                  {s.screenshotRef && (
+                    <IconButton
+                      size="sm"
+                      label="View task screenshot"
+                      icon={<Camera size={15} />}
+                      onClick={() => openScreenshot(s)}
+                    />
+                  )}
+                </td>
+              </tr>
+            ))
+          )}
+        </tbody>
+      </Table>
+
+      {total > ACTIVITY_PAGE_SIZE && (
+        <div className={styles.pager}>
+          <span>
+            {first}–{last} of {total}
+          </span>
+          <IconButton
+            size="sm"
+            variant="secondary"
+            label="Previous page"
+            icon={<span aria-hidden="true">‹</span>}
+            disabled={page <= 1 || loading}
+            onClick={() => setPage((p) => p - 1)}
+          />
+          <IconButton
+            size="sm"
+            variant="secondary"
+            label="Next page"
+            icon={<span aria-hidden="true">›</span>}
+            disabled={last >= total || loading}
+            onClick={() => setPage((p) => p + 1)}
+          />
+        </div>
+      )}
+
+      <ScreenshotLightbox shot={shown} onClose={() => setShown(null)} />
+    </div>
+  );
+}
+
+function WindowCell({ sample }: { sample: ActivitySample }): ReactElement {
+  if (sample.url) {
+    return isWebLink(sample.url) ? (
+      <a href={sample.url} target="_blank" rel="noopener noreferrer" className={styles.link}>
+        {sample.url}
+      </a>
+    ) : (
+      <span title={sample.url}>{sample.url}</span>
+    );
+  }
+  return <span>{sample.windowTitle || '—'}</span>;
+}
