@@ -94,9 +94,12 @@ TEST(ArchiveCrashSafety, KilledWritesNeverLeaveAPartialTarget) {
     QFile file(target);
     const bool present = file.open(QIODevice::ReadOnly);
     // Once a write completed, the name always holds a whole file, old or new.
-    if (seenComplete) ASSERT_TRUE(present) << "target gone in round " << round;
-    if (present)
+    if (seenComplete) {
+      ASSERT_TRUE(present) << "target gone in round " << round;
+    }
+    if (present) {
       ASSERT_TRUE(isWhole(file.readAll())) << "partial file under the target name in round " << round;
+    }
     if (QFile::exists(target + QStringLiteral(".part"))) ++leftoverParts;
   }
   EXPECT_TRUE(seenComplete);
