@@ -26,7 +26,10 @@ async function main(): Promise<void> {
       consoleServer!.once('error', fail);
       consoleServer!.listen(consolePort, new URL(settings.consoleOrigin).hostname, () => ok());
     });
-    process.stdout.write(`standin: serving the console from ${consoleDir} at ${settings.consoleOrigin}/\n`);
+    const consoleHost = new URL(settings.consoleOrigin).hostname;
+    process.stdout.write(
+      `standin: serving the console from ${consoleDir} at http://${consoleHost}:${consolePort}/\n`,
+    );
   }
 
   const stop = async (): Promise<void> => {

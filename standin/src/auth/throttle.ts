@@ -3,15 +3,15 @@
  * so that guessing is slowed without letting one caller lock everybody out.
  */
 export class Throttle {
-  private readonly failures = new Map<string, number[]>();
+  private readonly failures = new Map<string, { at: number; account: string }[]>();
 
   constructor(
     private readonly limits: () => { windowSeconds: number; perAccount: number; perAddress: number },
   ) {}
 
-  private recent(key: string, now: number): number[] {
+  private recent(key: string, now: number): { at: number; account: string }[] {
     const windowMs = this.limits().windowSeconds * 1000;
-    const list = (this.failures.get(key) ?? []).filter((t) => now - t < windowMs);
+    const list = (this.failures.get(key) ?? []).filter((f) => now - f.at < windowMs);
     if (list.length) this.failures.set(key, list);
     else this.failures.delete(key);
     return list;
@@ -29,14 +29,23 @@ export class Throttle {
   fail(address: string, account: string, now = Date.now()): void {
     for (const key of [`a:${address}|${account}`, `ip:${address}`]) {
       const list = this.recent(key, now);
-      list.push(now);
+      list.push({ at: now, account });
       this.failures.set(key, list);
     }
   }
 
-  /** A successful sign-in forgives that account's failures from this address. */
+  /**
+   * A successful sign-in forgives that account's failures from this address. The combined sign-in form
+   * tries the administrator sign-in first, so every employee sign-in through it leaves one failure behind.
+   */
   succeed(address: string, account: string): void {
     this.failures.delete(`a:${address}|${account}`);
+    const list = this.failures.get(`ip:${address}`);
+    if (list)
+      this.failures.set(
+        `ip:${address}`,
+        list.filter((f) => f.account !== account),
+      );
   }
 
   clear(): void {

@@ -1,4 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { latestAudit } from '../audit/store.ts';
 import { PASSWORD, postJson, startServer, type Json, type TestServer, json } from '../testing/server.ts';
 
 let server: TestServer;
@@ -138,5 +139,9 @@ describe('forgotten password', () => {
     expect((await json(again)).code).toBe('invalid_reset_token');
     expect((await me(accessToken)).status).toBe(401);
     await signIn('amara.okafor@orvalis.test', 'fresh-password-1');
+    expect(latestAudit(server.ctx.db, 1)[0]).toMatchObject({
+      eventType: 'PasswordChanged',
+      metadata: { via: 'ResetLink' },
+    });
   });
 });

@@ -14,6 +14,7 @@ import {
   requiredString,
 } from '../http/validate.ts';
 import { findVmByCode } from '../workstations/store.ts';
+import { recordAudit } from '../audit/store.ts';
 import {
   employeeProfile,
   findEmployeeByEmail,
@@ -155,6 +156,13 @@ export async function employeeRoutes(app: FastifyInstance, ctx: AppContext): Pro
         row.employee_id,
       );
       revokeEmployeeSessions(db, row.employee_id);
+      const account = getEmployee(db, row.employee_id)!;
+      recordAudit(db, {
+        eventType: 'PasswordChanged',
+        vmId: account.virtual_machine_id,
+        sourceAddress: request.ip,
+        metadata: { employeeId: account.id, via: 'ResetLink' },
+      });
       return true;
     })();
     if (!done)
@@ -187,6 +195,12 @@ export async function employeeRoutes(app: FastifyInstance, ctx: AppContext): Pro
       employee.id,
     );
     revokeEmployeeSessions(db, employee.id, request.employeeSessionId);
+    recordAudit(db, {
+      eventType: 'PasswordChanged',
+      vmId: employee.virtual_machine_id,
+      sourceAddress: request.ip,
+      metadata: { employeeId: employee.id, via: 'EmployeePortal' },
+    });
     return employeeProfile(getEmployee(db, employee.id)!);
   });
 
