@@ -35,6 +35,9 @@ import { policiesArea } from './policies/area.ts';
 import { installsArea } from './installs/area.ts';
 import { filterArea } from './filter/area.ts';
 import { activityArea } from './activity/area.ts';
+import { registrationArea } from './registration/area.ts';
+import { auditTrailArea } from './audit/trail-area.ts';
+import { administratorListArea } from './admin/list-area.ts';
 
 declare module 'fastify' {
   interface FastifyInstance {
@@ -71,6 +74,9 @@ export const AREAS: Area[] = [
   installsArea,
   filterArea,
   activityArea,
+  registrationArea,
+  auditTrailArea,
+  administratorListArea,
   { name: 'hub', routes: hubRoutes },
 ];
 

@@ -1,0 +1,93 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { ADMIN, getJson, signIn, startServer, type Json, type TestServer } from '../testing/server.ts';
+import { latestAudit, recordAudit } from './store.ts';
+
+let server: TestServer;
+const tokens: Record<string, string> = {};
+beforeAll(async () => {
+  server = await startServer();
+  for (const key of ['super', 'admin', 'adminNoRecordings', 'monitor'] as const) {
+    tokens[key] = (await signIn(server, ADMIN[key])).accessToken;
+  }
+  recordAudit(server.ctx.db, {
+    eventType: 'ConfigurationChanged',
+    actorId: 'adm-super',
+    result: 'Failed',
+    metadata: { note: 'needle-7, with "quotes"' },
+    at: new Date(Date.now() + 60_000),
+  });
+});
+afterAll(() => server.close());
+
+function exportCsv(token: string, query = ''): Promise<Response> {
+  return fetch(`${server.url}/api/audit-events/export${query}`, {
+    headers: { authorization: `Bearer ${token}` },
+  });
+}
+
+describe('GET /api/audit-events', () => {
+  it('pages the seeded history newest first, with sign-ins recorded', async () => {
+    const first = await getJson(server, '/api/audit-events?page=1&pageSize=25', tokens.super!);
+    expect(first.status).toBe(200);
+    expect(first.body.items).toHaveLength(25);
+    expect(first.body.totalCount).toBeGreaterThan(100);
+    const times = first.body.items.map((e: Json) => e.utcTimestamp);
+    expect([...times].sort().reverse()).toEqual(times);
+    const logins = await getJson(
+      server,
+      '/api/audit-events?eventType=AdminLoginSucceeded&actorId=adm-monitor',
+      tokens.super!,
+    );
+    expect(logins.body.totalCount).toBeGreaterThanOrEqual(1);
+    expect(logins.body.items.every((e: Json) => e.actorId === 'adm-monitor')).toBe(true);
+  });
+
+  it('searches the metadata and refuses bad times', async () => {
+    const hit = await getJson(server, '/api/audit-events?search=NEEDLE-7', tokens.monitor!);
+    expect(hit.body.items.map((e: Json) => e.result)).toEqual(['Failed']);
+    expect((await getJson(server, '/api/audit-events?toUtc=tomorrow', tokens.super!)).status).toBe(400);
+    expect((await fetch(`${server.url}/api/audit-events`)).status).toBe(401);
+  });
+});
+
+describe('GET /api/audit-events/export', () => {
+  it('sends the filtered rows as CSV and audits the export', async () => {
+    const res = await exportCsv(tokens.super!, '?search=needle-7');
+    expect(res.status).toBe(200);
+    expect(res.headers.get('content-type')).toMatch(/^text\/csv/);
+    const lines = (await res.text()).trimEnd().split('\r\n');
+    expect(lines).toHaveLength(2);
+    expect(lines[1]).toContain(',ConfigurationChanged,adm-super,Mara Quill,,,,Failed,');
+    expect(lines[1]).toContain('with \\""quotes');
+    expect(latestAudit(server.ctx.db, 1)[0]).toMatchObject({
+      eventType: 'ExportAction',
+      actorId: 'adm-super',
+      result: 'Success',
+      metadata: { export: 'AuditEvents', rowCount: 1, search: 'needle-7' },
+    });
+  });
+
+  it('lets an administrator with the export grant export, and refuses (and audits) one without', async () => {
+    expect((await exportCsv(tokens.admin!)).status).toBe(200);
+    const refused = await exportCsv(tokens.adminNoRecordings!);
+    expect(refused.status).toBe(403);
+    expect(latestAudit(server.ctx.db, 1)[0]).toMatchObject({
+      eventType: 'ExportAction',
+      actorId: 'adm-admin-no-recordings',
+      result: 'Denied',
+    });
+  });
+});
+
+describe('GET /api/administrators', () => {
+  it('lists administrators for a Super Administrator only', async () => {
+    const { status, body } = await getJson(server, '/api/administrators', tokens.super!);
+    expect(status).toBe(200);
+    expect(body).toContainEqual(expect.objectContaining({ id: 'adm-super', displayName: 'Mara Quill' }));
+    expect(body[0]).not.toHaveProperty('passwordHash');
+    expect(Object.keys(body[0]).sort()).toEqual(
+      ['displayName', 'email', 'id', 'lastLoginUtc', 'organizationId', 'role', 'status'].sort(),
+    );
+    expect((await getJson(server, '/api/administrators', tokens.admin!)).status).toBe(403);
+  });
+});
