@@ -1,0 +1,122 @@
+import { render, screen } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { Tooltip } from 'radix-ui';
+import { describe, expect, it } from 'vitest';
+import { FrameContext, type FrameContextValue } from '../FrameContext';
+import type { WorkstationRow } from '../frameTypes';
+import type { AttentionAlert } from './alerts';
+import { NotificationsButton } from './NotificationsButton';
+import { NotificationsPanel, type NotificationsPanelProps } from './NotificationsPanel';
+
+const row = (id: string, status: WorkstationRow['status']): WorkstationRow =>
+  ({
+    id,
+    employee: `Emp ${id}`,
+    vm: `VM-${id}`,
+    status,
+    captureState: null,
+    captureDetail: null,
+  }) as WorkstationRow;
+
+const NOTE =
+  'The current state of the machines on this page. The product has no alert history yet, so nothing here is a record of something already dealt with.';
+
+describe('NotificationsPanel', () => {
+  const alert: AttentionAlert = {
+    kind: 'vmSilent',
+    severity: 'warning',
+    title: '1 machine is not reporting',
+    body: 'VM-1',
+  };
+  it.each<[string, Partial<NotificationsPanelProps>, string[], string[]]>([
+    [
+      'a failed list load, even with rows and alerts',
+      { listError: 'Database unavailable.', rowCount: 3, alerts: [alert] },
+      ['Could not check for problems', 'Database unavailable.', 'This is not the same as there being none.'],
+      ['1 machine is not reporting'],
+    ],
+    ['the first load', { loading: true, rowCount: 0 }, ['Checking the estate…'], ['Nothing to report']],
+    [
+      'a reload with rows already shown',
+      { loading: true, rowCount: 1 },
+      ['Nothing to report', '1 machine checked · no one on break.'],
+      ['Checking the estate…'],
+    ],
+    ['nothing wrong', { rowCount: 12 }, ['Nothing to report', '12 machines checked · no one on break.'], []],
+    [
+      'an alert',
+      { rowCount: 2, alerts: [alert] },
+      ['1 machine is not reporting', 'VM-1'],
+      ['Nothing to report'],
+    ],
+  ])('%s', (_name, props, shown, hidden) => {
+    render(<NotificationsPanel alerts={[]} rowCount={0} listError={null} loading={false} {...props} />);
+    expect(screen.getByRole('heading', { name: /Notifications/ })).toBeInTheDocument();
+    for (const text of shown) expect(screen.getByText(text)).toBeInTheDocument();
+    for (const text of hidden) expect(screen.queryByText(text)).not.toBeInTheDocument();
+    expect(screen.getByText(NOTE)).toBeInTheDocument();
+  });
+});
+
+function renderButton(over: Partial<FrameContextValue>): void {
+  const frame = {
+    rows: [],
+    rowsLoading: false,
+    rowsError: null,
+    liveStatus: 'live',
+    breakState: {},
+    lockedWorkstations: [],
+    maintenance: [],
+    pendingInstalls: [],
+    ...over,
+  } as unknown as FrameContextValue;
+  render(
+    <Tooltip.Provider>
+      <FrameContext.Provider value={frame}>
+        <NotificationsButton />
+        <p>Elsewhere</p>
+      </FrameContext.Provider>
+    </Tooltip.Provider>,
+  );
+}
+
+describe('NotificationsButton', () => {
+  it('names itself without a badge when all is well', () => {
+    renderButton({ rows: [row('1', 'connected')] });
+    const button = screen.getByRole('button', { name: 'Notifications' });
+    expect(button.textContent).toBe('');
+  });
+
+  it('counts the alerts, opens the list, and closes on a press outside', async () => {
+    const user = userEvent.setup();
+    renderButton({
+      rows: [row('1', 'offline'), row('2', 'error')],
+      liveStatus: 'down',
+      maintenance: [{ virtualMachineId: '2', employeeName: '' }],
+    });
+    const button = screen.getByRole('button', { name: '4 notifications' });
+    expect(button).toHaveTextContent('4');
+
+    await user.click(button);
+    const titles = screen.getAllByRole('listitem').map((item) => item.querySelector('p')?.textContent);
+    expect(titles).toEqual([
+      '1 machine has protection suspended (maintenance mode)',
+      'Live status is not updating',
+      '1 machine is reporting an error',
+      '1 machine is not reporting',
+    ]);
+
+    await user.click(screen.getByText('Elsewhere'));
+    expect(screen.queryByText('Live status is not updating')).not.toBeInTheDocument();
+
+    await user.click(button);
+    expect(screen.getByText('Live status is not updating')).toBeInTheDocument();
+    await user.click(button);
+    expect(screen.queryByText('Live status is not updating')).not.toBeInTheDocument();
+  });
+
+  it('says "1 notification" in the singular', () => {
+    renderButton({ rows: [row('1', 'updateRequired')] });
+    expect(screen.getByRole('button', { name: '1 notification' })).toBeInTheDocument();
+  });
+});

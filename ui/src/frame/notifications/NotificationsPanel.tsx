@@ -1,0 +1,100 @@
+// The list of attention alerts, or why there is none to show.
+import {
+  Clock,
+  Lock,
+  MonitorX,
+  OctagonAlert,
+  PackagePlus,
+  PowerOff,
+  RefreshCw,
+  WifiOff,
+  Wrench,
+  type LucideIcon,
+} from 'lucide-react';
+import type { ReactElement } from 'react';
+import type { AlertKind, AttentionAlert } from './alerts';
+import styles from './NotificationsPanel.module.css';
+
+const ICONS: Record<AlertKind, LucideIcon> = {
+  tamperLockout: Lock,
+  installPending: PackagePlus,
+  maintenanceMode: Wrench,
+  breakOverstay: Clock,
+  breakActive: Clock,
+  liveStatusDown: WifiOff,
+  captureFailed: MonitorX,
+  vmError: OctagonAlert,
+  vmSilent: PowerOff,
+  agentUpdate: RefreshCw,
+};
+
+export interface NotificationsPanelProps {
+  alerts: readonly AttentionAlert[];
+  rowCount: number;
+  /** The last workstation-list failure, or null. */
+  listError: string | null;
+  loading: boolean;
+}
+
+function Body({ alerts, rowCount, listError, loading }: NotificationsPanelProps): ReactElement {
+  if (listError !== null) {
+    return (
+      <div className={styles.state}>
+        <p className={styles.stateTitle}>Could not check for problems</p>
+        <p>{listError}</p>
+        <p className={styles.muted}>This is not the same as there being none.</p>
+      </div>
+    );
+  }
+  if (loading && rowCount === 0) {
+    return <p className={`${styles.state} ${styles.muted}`}>Checking the estate…</p>;
+  }
+  if (alerts.length === 0) {
+    return (
+      <div className={styles.state}>
+        <p className={styles.stateTitle}>Nothing to report</p>
+        <p className={styles.muted}>
+          {rowCount}
+          {rowCount === 1 ? ' machine checked · no one on break.' : ' machines checked · no one on break.'}
+        </p>
+      </div>
+    );
+  }
+  return (
+    <ul className={styles.list}>
+      {alerts.map((alert) => {
+        const Icon = ICONS[alert.kind];
+        return (
+          <li key={alert.kind} className={styles.item} data-severity={alert.severity}>
+            <span className={`${styles.icon} ${styles[alert.severity]}`} aria-hidden="true">
+              <Icon size={16} />
+            </span>
+            <div className={styles.text}>
+              <p className={styles.title}>{alert.title}</p>
+              <p className={styles.body}>{alert.body}</p>
+            </div>
+          </li>
+        );
+      })}
+    </ul>
+  );
+}
+
+export function NotificationsPanel(props: NotificationsPanelProps): ReactElement {
+  const count = props.alerts.length;
+  return (
+    <div className={styles.panel}>
+      <div className={styles.header}>
+        <h2 className={styles.heading}>Notifications</h2>
+        {count > 0 && <span className={styles.chip}>{count}</span>}
+      </div>
+      <div className={styles.scroll}>
+        <Body {...props} />
+      </div>
+      <p className={styles.note}>
+        The current state of the machines on this page. The product has no alert history yet, so nothing here
+        is a record of something already dealt with.
+      </p>
+    </div>
+  );
+}
