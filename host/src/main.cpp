@@ -1,0 +1,101 @@
+// Start-up of the desktop program, in order.
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <cstdio>
+
+#include "core/app_identity.h"
+#include "core/archive_commands.h"
+#include "core/archive_state.h"
+#include "core/autostart_commands.h"
+#include "core/command_registry.h"
+#include "core/command_server.h"
+#include "core/content_table.h"
+#include "core/launch_args.h"
+#include "core/window_decisions.h"
+#include "platform/app_icon.h"
+#include "platform/app_page.h"
+#include "platform/archive_platform.h"
+#include "platform/engine_setup.h"
+#include "platform/main_window.h"
+#include "platform/quit_signals.h"
+#include "platform/single_instance.h"
+#include "platform/tray.h"
+#include "platform/web_shell.h"
+#include "platform/xdg_autostart.h"
+
+using namespace orvalis;
+
+int main(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const auto launch = parseLaunchArgs(arguments);
+  if (!launch) {
+    std::fprintf(stderr, "orvalis: %s\n", qPrintable(launch.error()));
+    return 2;
+  }
+  const LaunchOptions& options = launch.value();
+
+  prepareWebEngine(options);
+  // Our arguments are ours alone: none reaches the toolkit or the web engine.
+  int appArgc = 1;
+  QApplication app(appArgc, argv);
+  QApplication::setApplicationName(QStringLiteral("orvalis"));
+  QApplication::setApplicationVersion(identity::kVersion);
+  QApplication::setDesktopFileName(identity::kAppId);
+  QApplication::setQuitOnLastWindowClosed(false);  // the close rule decides
+  quitOnTerminationSignals();
+
+  // 1. One instance per user; a second start hands over and ends silently.
+  std::unique_ptr<SingleInstance> instance;
+  if (!options.automationPort) {
+    instance = std::make_unique<SingleInstance>(userRuntimeFolder(), identity::kAppId);
+    if (instance->claim({arguments, QDir::currentPath()}) == SingleInstance::Role::HandedOver) return 0;
+  }
+
+  // 2. Start-at-sign-in starts this executable hidden.
+  XdgAutostart autostart(userAutostartFolder(), QApplication::applicationFilePath(),
+                         {QLatin1String(kMinimizedFlag)});
+
+  // 3. The archive state, empty until restored below.
+  ArchiveState archive;
+
+  // 4. Native commands, served over the loop-back channel to the packaged origin only.
+  CommandRegistry registry;
+  CommandServer commands(registry, identity::kAppOrigin);
+  if (const Status listening = commands.listen(); !listening) {
+    std::fprintf(stderr, "orvalis: %s\n", qPrintable(listening.error()));
+    QMessageBox::critical(nullptr, identity::kProductName, listening.error());
+    return 1;
+  }
+
+  // 5. The main window with the packaged console.
+  const ContentTable content(packagedContent());
+  const QIcon icon = applicationIcon(content);
+  QApplication::setWindowIcon(icon);
+  WebShell web(content, commands, options.automationPort.has_value());
+  auto window = std::make_unique<MainWindow>(web.page());
+  web.setDialogParent(window.get());
+  window->setCloseDecider([&archive] { return decideClose(archive.hasFolder(), Tray::available()); });
+
+  // Nothing is served before the event loop runs, so the commands are all in place by then.
+  registerAutostartCommands(registry, autostart);
+  std::unique_ptr<ArchivePlatform> archivePlatform = createArchivePlatform(window.get());
+  registerArchiveCommands(registry, archive, *archivePlatform);
+  web.page()->load(web.startUrl());
+
+  // 6. Before the event loop: restore the folder, the tray, hidden if asked.
+  restoreArchiveFolder(archive, *archivePlatform);
+  Tray tray(icon, [&window](TrayAction action) {
+    if (action == TrayAction::ShowWindow) window->showMainWindow();
+    if (action == TrayAction::Quit) QApplication::exit(0);
+  });
+  if (instance) instance->onMessage([&window](const InstanceMessage&) { window->showMainWindow(); });
+  if (!options.minimized) window->show();
+
+  // 7. Run until told to end.
+  const int code = QApplication::exec();
+  // The page goes before its profile, so the cookies are written on the way out.
+  window.reset();
+  return code;
+}
