@@ -184,3 +184,67 @@ describe('console frame: workstation list and banners', () => {
     );
   });
 });
+
+describe('console frame: narrow window and theme', () => {
+  function stubWidth(narrow: boolean): { widen: () => void } {
+    const listeners = new Set<() => void>();
+    let matches = narrow;
+    window.matchMedia = ((query: string) => ({
+      get matches() {
+        return query === '(max-width: 860px)' ? matches : false;
+      },
+      media: query,
+      addEventListener: (_: string, l: () => void) => listeners.add(l),
+      removeEventListener: (_: string, l: () => void) => listeners.delete(l),
+    })) as unknown as typeof window.matchMedia;
+    return {
+      widen: () => {
+        matches = false;
+        listeners.forEach((l) => l());
+      },
+    };
+  }
+  const realMatchMedia = window.matchMedia;
+  afterEach(() => {
+    window.matchMedia = realMatchMedia;
+  });
+
+  it('opens the drawer from the menu button; Escape, a choice and widening close it', async () => {
+    const width = stubWidth(true);
+    serve();
+    const user = userEvent.setup();
+    renderFrame('SuperAdministrator');
+    expect(screen.queryByRole('navigation', { name: 'Sections' })).not.toBeInTheDocument();
+
+    await user.click(screen.getByRole('button', { name: 'Open navigation menu' }));
+    expect(screen.getByRole('dialog')).toBeInTheDocument();
+    expect(screen.queryByRole('button', { name: 'Collapse sidebar' })).not.toBeInTheDocument();
+    await user.keyboard('{Escape}');
+    await waitFor(() => expect(screen.queryByRole('dialog')).not.toBeInTheDocument());
+
+    await user.click(screen.getByRole('button', { name: 'Open navigation menu' }));
+    await user.click(within(screen.getByRole('dialog')).getByRole('button', { name: 'Analytics' }));
+    await waitFor(() => expect(screen.queryByRole('dialog')).not.toBeInTheDocument());
+    expect(screen.getByRole('heading', { level: 1, name: 'Analytics' })).toBeInTheDocument();
+
+    await user.click(screen.getByRole('button', { name: 'Open navigation menu' }));
+    act(() => width.widen());
+    await waitFor(() => expect(screen.queryByRole('dialog')).not.toBeInTheDocument());
+    expect(screen.getByRole('navigation', { name: 'Sections' })).toBeInTheDocument();
+  });
+
+  it('collapses the sidebar to icons with their labels as names, and toggles the theme', async () => {
+    document.documentElement.setAttribute('data-theme', 'light');
+    serve();
+    const user = userEvent.setup();
+    renderFrame('SuperAdministrator');
+    await user.click(screen.getByRole('button', { name: 'Collapse sidebar' }));
+    expect(screen.queryByText('WORK VISIBLE. TEAMS STRONGER.')).not.toBeInTheDocument();
+    expect(screen.getByRole('button', { name: 'Live Monitoring' })).toBeInTheDocument();
+
+    await user.click(screen.getByRole('button', { name: 'Toggle colour theme' }));
+    expect(document.documentElement).toHaveAttribute('data-theme', 'dark');
+    expect(document.documentElement).toHaveClass('dark');
+    expect(localStorage.getItem('kw-theme')).toBe('dark');
+  });
+});
