@@ -129,6 +129,25 @@ describe('monitor hub', () => {
     });
     ws.close();
 
+    // A browser page of another origin may not open the socket, even with a valid token.
+    const neg2 = await json(
+      fetch(`${server.url}/hubs/monitor/negotiate?negotiateVersion=1`, {
+        method: 'POST',
+        headers: { authorization: `Bearer ${token}` },
+      }),
+    );
+    const foreign = new WebSocket(
+      `${server.url.replace('http', 'ws')}/hubs/monitor?id=${neg2.connectionToken}&access_token=${token}`,
+      {
+        origin: 'https://evil.example',
+      },
+    );
+    expect(
+      await new Promise<number>((resolve) =>
+        foreign.once('unexpected-response', (_req, res) => resolve(res.statusCode!)),
+      ),
+    ).toBe(403);
+
     // The connection token is spent: it cannot be used twice.
     const again = new WebSocket(
       `${server.url.replace('http', 'ws')}/hubs/monitor?id=${connectionToken}&access_token=${token}`,
