@@ -2,6 +2,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import {
   ADMIN,
   getJson,
+  json,
   postJson,
   signIn,
   startServer,
@@ -42,7 +43,7 @@ describe('POST and DELETE /api/vms', () => {
   it('registers a machine that then lists as Connecting, and deletes it, auditing both', async () => {
     const res = await register(tokens.super!);
     expect(res.status).toBe(201);
-    const created: Json = await res.json();
+    const created: Json = await json(res);
     expect(created).toMatchObject({
       name: 'QA-WorkStation-42',
       status: 'Connecting',
@@ -69,7 +70,7 @@ describe('POST and DELETE /api/vms', () => {
   ])('refuses a bad registration (%#)', async (payload, status) => {
     const res = await register(tokens.super!, payload);
     expect(res.status).toBe(status);
-    expect((await res.json()).message).toEqual(expect.any(String));
+    expect((await json(res)).message).toEqual(expect.any(String));
   });
 
   it('checks who may register and delete', async () => {
@@ -78,7 +79,7 @@ describe('POST and DELETE /api/vms', () => {
     ).toBe(403);
     const byAdmin = await register(tokens.admin!, { ...body, name: 'A-1', tailscaleAddress: '100.64.200.2' });
     expect(byAdmin.status).toBe(201);
-    const { id } = await byAdmin.json();
+    const { id } = await json(byAdmin);
     expect((await remove(tokens.admin!, id)).status).toBe(403);
     expect((await fetch(`${server.url}/api/vms/${id}`, { method: 'DELETE' })).status).toBe(401);
     expect((await remove(tokens.super!, id)).status).toBe(204);
