@@ -58,7 +58,8 @@ export interface EmployeeRow {
 }
 
 /** The employee profile: what the portal reads about its own account. */
-export interface EmployeeProfile {
+// A type alias rather than an interface, so that it fits the console's open-ended profile record.
+export type EmployeeProfile = {
   id: string;
   displayName: string;
   email: string;
@@ -72,7 +73,7 @@ export interface EmployeeProfile {
   remoteControlConsentGrantedUtc: string | null;
   microphoneConsentGrantedUtc: string | null;
   lastLoginUtc: string | null;
-}
+};
 
 export function employeeProfile(r: EmployeeRow): EmployeeProfile {
   return {

@@ -1,0 +1,27 @@
+// Compile-time only: every record the stand-in sends must fit what the console reads, so a change on
+// either side fails the typecheck instead of drifting apart silently.
+import type { WorkstationRecord as ConsoleWorkstationRecord } from '../../ui/src/workstations/types.ts';
+import type {
+  EmployeeProfile as ConsoleEmployeeProfile,
+  MfaStatus as ConsoleMfaStatus,
+  OwnAdministratorRecord as ConsoleOwnAdministratorRecord,
+  SsoProvider as ConsoleSsoProvider,
+} from '../../ui/src/service/types.ts';
+import type { BreakSummary as ConsoleBreakSummary } from '../../ui/src/frame/frameTypes.ts';
+import type { WorkstationRecord } from './workstations/store.ts';
+import type { OwnAdministratorRecord } from './admin/store.ts';
+import type { EmployeeProfile } from './employees/store.ts';
+import type { BreakSummary } from './breaks/store.ts';
+import type { BreakChanged } from './breaks/events.ts';
+
+type Fits<T extends U, U> = [T, U];
+
+export type ServiceContract = [
+  Fits<WorkstationRecord, ConsoleWorkstationRecord>,
+  Fits<OwnAdministratorRecord, ConsoleOwnAdministratorRecord>,
+  Fits<EmployeeProfile, ConsoleEmployeeProfile>,
+  Fits<BreakSummary, ConsoleBreakSummary>,
+  Fits<{ enabled: boolean; recoveryCodesRemaining: number }, ConsoleMfaStatus>,
+  Fits<{ id: string; displayName: string }, ConsoleSsoProvider>,
+  Fits<BreakChanged['kind'], 'Started' | 'Overstay' | 'Ended'>,
+];
