@@ -21,7 +21,7 @@ export function lazySectionPage<K extends string>(
 }
 
 export const SECTION_PAGES: Readonly<Record<SectionId, SectionPage>> = {
-  dashboard: null,
+  dashboard: lazySectionPage(() => import('./dashboard/DashboardPage'), 'DashboardPage'),
   live: null,
   vms: lazySectionPage(() => import('../workstations/VirtualMachinesPage'), 'VirtualMachinesPage'),
   employees: null,
