@@ -310,8 +310,10 @@ TEST_F(ArchiveCommands, ChooseFolderStaysPendingWhileOtherCommandsRun) {
 
 TEST_F(ArchiveCommands, DeviceNameAndArgumentErrors) {
   EXPECT_EQ(call(QStringLiteral("device_name")).value().toString(), QStringLiteral("desk-7"));
-  EXPECT_FALSE(call(QStringLiteral("archive_set_folder"), QJsonObject{}).ok());
-  EXPECT_FALSE(call(QStringLiteral("archive_set_folder"), QJsonObject{{QStringLiteral("folder"), 3}}).ok());
+  const QString needsFolder = QStringLiteral("archive_set_folder needs a string `folder`");
+  EXPECT_EQ(call(QStringLiteral("archive_set_folder"), QJsonObject{}).error(), needsFolder);
+  EXPECT_EQ(call(QStringLiteral("archive_set_folder"), QJsonObject{{QStringLiteral("folder"), 3}}).error(),
+            needsFolder);
 }
 
 }  // namespace

@@ -20,8 +20,9 @@ CommandResult toCommandResult(const Result<QString>& result) {
 
 CommandResult folderFromArgs(const CommandRequest& request, ArchiveState& state,
                              const ArchivePlatform& platform) {
-  const QJsonValue folder = request.args.toObject().value(QStringLiteral("folder"));
-  if (!folder.isString()) return fail(QStringLiteral("missing folder argument"));
+  const QJsonValue folder =
+      request.isRaw ? QJsonValue() : request.args.toObject().value(QStringLiteral("folder"));
+  if (!folder.isString()) return fail(QStringLiteral("archive_set_folder needs a string `folder`"));
   return toCommandResult(acceptArchiveFolder(state, platform, folder.toString()));
 }
 
