@@ -76,9 +76,9 @@ export function VmTable({
                 </div>
               </td>
               <td className={styles.strong}>{row.vm}</td>
-              <td className={tableStyles.mono}>{row.vmId}</td>
+              <td className={`${tableStyles.mono} ${styles.nowrap}`}>{row.vmId}</td>
               <td className={tableStyles.mono}>{row.ip}</td>
-              <td>{row.os}</td>
+              <td className={styles.nowrap}>{row.os}</td>
               <td className={tableStyles.mono}>{row.agent}</td>
               <td>
                 <div className={styles.status}>
