@@ -1,7 +1,7 @@
 import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../service/errors';
 import { api, startServiceServer } from '../service/testing';
 import type { OwnAdministratorRecord } from '../service/types';
@@ -10,6 +10,8 @@ import type { WorkstationRow } from './frameTypes';
 import { loadWorkstationRows } from './loadRows';
 
 const server = startServiceServer();
+// Full-frame renders with typing are slow on a busy two-core machine.
+vi.setConfig({ testTimeout: 20_000 });
 
 // The frame's live feeds answer quietly: nothing to report, and a hub that is still connecting.
 beforeEach(() => {

@@ -44,33 +44,5 @@ export interface SecurityPosture {
   totalCount: number;
 }
 
-/**
- * The UI form of a workstation record, as every page receives it.
- * Stand-in declaration until workstations/ lands its row record; this then re-exports that one.
- */
-export interface WorkstationRow {
-  id: string;
-  employee: string;
-  initials: string;
-  dept: string;
-  email: string;
-  vm: string;
-  vmId: string;
-  ip: string;
-  os: string;
-  agent: string;
-  status: WorkstationStatus;
-  captureState: string | null;
-  captureDetail: string | null;
-  cpu: number | null;
-  ram: number | null;
-  net: number | null;
-  netLabel: string;
-  lastSeen: string;
-  hb: string;
-  displays: readonly unknown[];
-  enrollmentState: string;
-}
-
-export type WorkstationStatus =
-  'connected' | 'connecting' | 'reconnecting' | 'agentStopped' | 'updateRequired' | 'error' | 'offline';
+// The row record belongs to workstations/; re-exported so frame users have one place to import from.
+export type { WorkstationRow, WorkstationStatus } from '../workstations/types';
