@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/archive_path.h"
 
 namespace orvalis {
@@ -10,6 +12,11 @@ struct DecodeCase {
   const char* decoded;  // null when it must fail
   const char* error;
 };
+
+// Test names show the input, percent-encoded so that any byte is safe in them.
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+  *os << QByteArray(c.header).toPercentEncoding().constData();
+}
 
 class PercentDecode : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -56,6 +63,10 @@ struct SegmentCase {
   QString path;
   QString error;  // empty when accepted
 };
+
+void PrintTo(const SegmentCase& c, std::ostream* os) {
+  *os << c.path.toUtf8().toPercentEncoding().constData();
+}
 
 class SegmentRules : public ::testing::TestWithParam<SegmentCase> {};
 
