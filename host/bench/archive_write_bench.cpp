@@ -30,7 +30,8 @@ class BenchPlatform : public orvalis::testing::ScriptedArchivePlatform {
   using ScriptedArchivePlatform::ScriptedArchivePlatform;
   orvalis::Result<quint64> freeSpace(const QString& folder) const override {
     struct statvfs info {};
-    if (::statvfs(QFile::encodeName(folder).constData(), &info) != 0) return orvalis::fail(QStringLiteral("statvfs"));
+    if (::statvfs(QFile::encodeName(folder).constData(), &info) != 0)
+      return orvalis::fail(QStringLiteral("statvfs"));
     return quint64(info.f_bavail) * info.f_frsize;
   }
 };
@@ -84,18 +85,18 @@ int main(int argc, char** argv) {
   const QString archive = temp.filePath(QStringLiteral("archive"));
   const QString floorDir = temp.filePath(QStringLiteral("floor"));
   QDir().mkpath(floorDir);
-  registry.dispatch({QStringLiteral("archive_set_folder"), QJsonObject{{QStringLiteral("folder"), archive}}, {},
-                     false, {}},
-                    [](orvalis::CommandResult r) {
-                      if (!r.ok()) std::exit(1);
-                    });
+  registry.dispatch(
+      {QStringLiteral("archive_set_folder"), QJsonObject{{QStringLiteral("folder"), archive}}, {}, false, {}},
+      [](orvalis::CommandResult r) {
+        if (!r.ok()) std::exit(1);
+      });
 
   struct Size {
     int megabytes;
     int runs;
   };
-  std::printf("%-8s %12s %12s %12s %12s %7s\n", "body", "floor ms", "floor MB/s", "command ms", "command MB/s",
-              "ratio");
+  std::printf("%-8s %12s %12s %12s %12s %7s\n", "body", "floor ms", "floor MB/s", "command ms",
+              "command MB/s", "ratio");
   double worst = 1e9;
   for (const Size s : {Size{1, 41}, Size{32, 11}, Size{256, 5}}) {
     QByteArray body(qsizetype(s.megabytes) << 20, Qt::Uninitialized);
@@ -105,13 +106,15 @@ int main(int argc, char** argv) {
       // A fresh name each time, as the archive sync writes new files.
       const QString name = QStringLiteral("%1-%2.bin").arg(s.megabytes).arg(run);
       floorTimes.push_back(floorRun(QFile::encodeName(floorDir + u'/' + name), body));
-      commandTimes.push_back(commandRun(registry, QStringLiteral("Employee%20One/2024-05-01/Recordings/") + name, body));
+      commandTimes.push_back(
+          commandRun(registry, QStringLiteral("Employee%20One/2024-05-01/Recordings/") + name, body));
     }
     const double f = median(floorTimes), c = median(commandTimes);
     const double ratio = f / c;
     worst = std::min(worst, ratio);
-    std::printf("%-8s %12.2f %12.0f %12.2f %12.0f %7.2f\n", qPrintable(QStringLiteral("%1 MB").arg(s.megabytes)),
-                f * 1e3, s.megabytes / f, c * 1e3, s.megabytes / c, ratio);
+    std::printf("%-8s %12.2f %12.0f %12.2f %12.0f %7.2f\n",
+                qPrintable(QStringLiteral("%1 MB").arg(s.megabytes)), f * 1e3, s.megabytes / f, c * 1e3,
+                s.megabytes / c, ratio);
     std::fflush(stdout);
     // Free the space between sizes, outside the timings.
     QDir(floorDir).removeRecursively();
