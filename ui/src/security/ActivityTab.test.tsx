@@ -140,6 +140,12 @@ describe('Activity tab', { timeout: 20000 }, () => {
     render(<ActivityTab machines={MACHINES} machinesError={null} />);
     expect(await screen.findByRole('alert')).toHaveTextContent('Activity store offline.');
     expect(rows()).toHaveLength(0);
-    expect(screen.queryByRole('status', { name: /Loading/ })).toBeNull();
+    expect(screen.queryByText('Loading activity')).toBeNull();
   });
+});
+
+it('shows a spinner, not the empty message, while the machines are still loading', () => {
+  render(<ActivityTab machines={null} machinesError={null} />);
+  expect(screen.getByText('Loading activity')).toBeInTheDocument();
+  expect(screen.queryByText('No activity recorded for this machine yet')).toBeNull();
 });

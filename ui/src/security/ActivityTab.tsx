@@ -163,7 +163,7 @@ export function ActivityTab({ machines, machinesError }: ActivityTabProps): Reac
           </tr>
         </thead>
         <tbody>
-          {loading ? (
+          {loading || (machines === null && !machinesError) ? (
             <tr>
               <td colSpan={COLUMNS.length} className={styles.center}>
                 <Spinner label="Loading activity" />
