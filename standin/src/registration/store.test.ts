@@ -100,11 +100,20 @@ describe('registration', () => {
 });
 
 describe('deletion', () => {
-  it('removes the machine and keeps its audit rows', () => {
+  it('removes the machine and its grants, and keeps its audit rows', () => {
     const db = database();
     const { id } = registerVm(db, registrationInput(body), actor);
+    db.prepare(
+      `INSERT INTO administrators (id, email, display_name, role, status, password_hash, created_utc)
+       VALUES ('admin-2', 'a2@corp.example', 'A2', 'Administrator', 'Active', 'x', '2026-01-01T00:00:00Z')`,
+    ).run();
+    db.prepare(
+      `INSERT INTO admin_vm_permissions (id, admin_id, virtual_machine_id, created_utc)
+       VALUES ('g1', 'admin-2', ?, '2026-01-01T00:00:00Z')`,
+    ).run(id);
     deleteVm(db, id, actor);
     expect(getVm(db, id)).toBeUndefined();
+    expect(db.prepare('SELECT COUNT(*) AS n FROM admin_vm_permissions').get()).toEqual({ n: 0 });
     expect(latestAudit(db).map((e) => [e.vmId, e.metadata.action])).toEqual([
       [id, 'VmDeleted'],
       [id, 'VmRegistered'],

@@ -134,6 +134,8 @@ export function deleteVm(db: Db, id: string, actor: Actor): void {
       );
     }
     db.prepare('DELETE FROM vms WHERE id = ?').run(id);
+    // Access grants name the machine without a foreign key; a grant to a machine that is gone means nothing.
+    db.prepare('DELETE FROM admin_vm_permissions WHERE virtual_machine_id = ?').run(id);
     recordAudit(db, {
       eventType: 'ConfigurationChanged',
       actorId: actor.id,
