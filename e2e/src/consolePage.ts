@@ -1,0 +1,46 @@
+// The console's screens as a user finds them: by role and accessible name.
+import type { Locator, Page } from 'playwright-core';
+
+export const MARKER_KEY = 'kendrow.hadSession';
+
+export function signInForm(page: Page): {
+  email: Locator;
+  password: Locator;
+  code: Locator;
+  submit: Locator;
+  verify: Locator;
+} {
+  return {
+    email: page.getByLabel('Email address'),
+    password: page.getByLabel('Password', { exact: true }),
+    code: page.getByLabel('Authenticator code'),
+    submit: page.getByRole('button', { name: 'Sign In', exact: true }),
+    verify: page.getByRole('button', { name: 'Verify', exact: true }),
+  };
+}
+
+/** Fills the sign-in form and submits it; waits for nothing. */
+export async function submitSignIn(page: Page, email: string, password: string): Promise<void> {
+  const form = signInForm(page);
+  await form.email.fill(email);
+  await form.password.fill(password);
+  await form.submit.click();
+}
+
+/** The section title in the top bar. */
+export function sectionTitle(page: Page, label: string): Locator {
+  return page.getByRole('banner').getByRole('heading', { name: label, exact: true });
+}
+
+export function welcomePanel(page: Page): Locator {
+  return page.getByRole('heading', { name: 'Welcome back', exact: true });
+}
+
+export async function hadSessionMarker(page: Page): Promise<string | null> {
+  return page.evaluate((key) => window.localStorage.getItem(key), MARKER_KEY);
+}
+
+/** The estate health pill: the top bar's text that ends the estate summary. */
+export function healthPill(page: Page, text: string | RegExp): Locator {
+  return page.getByRole('banner').getByText(text);
+}

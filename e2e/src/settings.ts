@@ -1,0 +1,31 @@
+// Where the end-to-end run lives: fixed loop-back ports (the console and the host are built against the
+// service origin, so a fixed port keeps their rebuilds incremental) and its own build folders.
+import { fileURLToPath } from 'node:url';
+import { resolve } from 'node:path';
+
+export const REPO_ROOT = resolve(fileURLToPath(new URL('../..', import.meta.url)));
+
+function port(name: string, fallback: number): number {
+  const value = Number(process.env[name]);
+  return Number.isInteger(value) && value > 0 ? value : fallback;
+}
+
+export const SERVICE_PORT = port('ORVALIS_E2E_SERVICE_PORT', 5190);
+export const CONSOLE_PORT = port('ORVALIS_E2E_CONSOLE_PORT', 5191);
+export const SERVICE_ORIGIN = `http://127.0.0.1:${SERVICE_PORT}`;
+export const CONSOLE_ORIGIN = `http://127.0.0.1:${CONSOLE_PORT}`;
+export const APP_ORIGIN = 'orvalis://app';
+
+export const BUILD_DIR = resolve(REPO_ROOT, process.env.BUILD ?? 'build', 'e2e');
+export const UI_DIST = resolve(BUILD_DIR, 'ui-dist');
+export const HOST_BUILD = resolve(BUILD_DIR, 'host');
+export const HOST_BIN = resolve(HOST_BUILD, 'orvalis');
+export const OUTPUT_DIR = resolve(REPO_ROOT, 'e2e', 'output');
+export const CHROMIUM = process.env.ORVALIS_E2E_CHROMIUM ?? '/usr/bin/chromium';
+
+/** The build-time settings both builds are made with. */
+export const BUILD_ENV: NodeJS.ProcessEnv = {
+  ...process.env,
+  ORVALIS_SERVICE_ORIGIN: SERVICE_ORIGIN,
+  ORVALIS_CONSOLE_ORIGIN: CONSOLE_ORIGIN,
+};

@@ -1,0 +1,75 @@
+// The stand-in's control API and a few plain service calls the tests use to set the scene.
+import { SERVICE_ORIGIN } from './settings.ts';
+
+export interface DemoAccount {
+  email: string;
+  kind: 'admin' | 'employee';
+  role?: string;
+  status: string;
+  password: string;
+  totpSecret?: string;
+  mustChangePassword?: boolean;
+}
+
+export interface VmRecord {
+  id: string;
+  name: string;
+  employeeName: string;
+  status: string | null;
+}
+
+async function call<T>(method: string, path: string, body?: unknown, token?: string): Promise<T> {
+  const headers: Record<string, string> = {};
+  if (body !== undefined) headers['content-type'] = 'application/json';
+  if (token) headers.authorization = `Bearer ${token}`;
+  const res = await fetch(SERVICE_ORIGIN + path, {
+    method,
+    headers,
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const text = await res.text();
+  if (!res.ok) throw new Error(`${method} ${path}: ${res.status} ${text}`);
+  return (text ? JSON.parse(text) : undefined) as T;
+}
+
+export const sim = {
+  reset: (): Promise<unknown> => call('POST', '/__sim/reset'),
+  accounts: (): Promise<DemoAccount[]> => call('GET', '/__sim/accounts'),
+  setVmStatus: (id: string, status: string): Promise<unknown> =>
+    call('POST', `/__sim/vms/${encodeURIComponent(id)}/status`, { status }),
+  dropHub: (): Promise<{ dropped: number }> => call('POST', '/__sim/hub/drop'),
+  hubConnections: (): Promise<unknown[]> => call('GET', '/__sim/hub/connections'),
+  /** Plants a failure: the next `times` matching calls answer `status`. */
+  fail: (rule: { method: string; path: string; status: number; message?: string; times?: number }) =>
+    call('POST', '/__sim/fail', rule),
+};
+
+/** The first demo account matching `match`; fails loudly when the seed no longer has one. */
+export async function account(match: (a: DemoAccount) => boolean, what: string): Promise<DemoAccount> {
+  const found = (await sim.accounts()).find(match);
+  if (!found) throw new Error(`the demo estate has no ${what}`);
+  return found;
+}
+
+export const superAdmin = (): Promise<DemoAccount> =>
+  account(
+    (a) => a.role === 'SuperAdministrator' && a.status === 'Active' && !a.totpSecret,
+    'plain super admin',
+  );
+
+/** Every workstation, as a Super Administrator sees it. */
+export async function allVms(): Promise<VmRecord[]> {
+  const admin = await superAdmin();
+  const { accessToken } = await call<{ accessToken: string }>('POST', '/api/auth/login', {
+    email: admin.email,
+    password: admin.password,
+    totpCode: null,
+  });
+  const page = await call<{ items: VmRecord[] }>(
+    'GET',
+    '/api/vms?page=1&pageSize=100',
+    undefined,
+    accessToken,
+  );
+  return page.items;
+}
