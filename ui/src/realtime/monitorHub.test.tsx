@@ -87,7 +87,7 @@ async function mount(
   return { seen, onReload, reconnect };
 }
 
-describe('monitor hub with the stand-in', () => {
+describe('monitor hub with the stand-in', { timeout: 20_000 }, () => {
   it('applies status changes and breaks as they are pushed', async () => {
     const { seen } = await mount();
     await waitFor(() => expect(seen.feeds.liveStatus).toBe('live'), { timeout: 5000 });

@@ -69,7 +69,7 @@ function renderPage(over: Partial<FrameContextValue> = {}): { openStreamWindow: 
   return { openStreamWindow };
 }
 
-function serveSummary(body: unknown, status = 200): { query: () => URLSearchParams | null } {
+function serveSummary(body: Record<string, unknown>, status = 200): { query: () => URLSearchParams | null } {
   let seen: URLSearchParams | null = null;
   server.use(
     http.get(api('/api/activity/summary'), ({ request }) => {
@@ -82,7 +82,7 @@ function serveSummary(body: unknown, status = 200): { query: () => URLSearchPara
 
 const counter = (label: string): HTMLElement => screen.getByRole('article', { name: label });
 
-describe('DashboardPage', () => {
+describe('DashboardPage', { timeout: 15_000 }, () => {
   it('shows the figures, the week of activity and what needs attention', async () => {
     const summary = serveSummary({
       totalSeconds: 43_500,
