@@ -1,0 +1,183 @@
+// A private desktop for integration tests: Xvfb, openbox, an XEmbed tray
+// (trayer) and a session bus, plus per-test user folders. Everything started
+// here is stopped by stop().
+import { spawn, execFile } from 'node:child_process';
+import { mkdtempSync, mkdirSync, chmodSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+
+const run = promisify(execFile);
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+export async function waitUntil(what, fn, timeoutMs = 15000, stepMs = 100) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const v = await fn();
+    if (v) return v;
+    if (Date.now() > deadline) throw new Error(`timed out: ${what}`);
+    await sleep(stepMs);
+  }
+}
+
+function readDisplayNumber(child) {
+  return new Promise((resolve, reject) => {
+    let text = '';
+    child.stdio[3].on('data', (d) => {
+      text += d;
+      if (text.includes('\n')) resolve(text.trim());
+    });
+    child.once('exit', (code) => reject(new Error(`Xvfb ended (${code})`)));
+  });
+}
+
+export async function startDesktop({ tray = true } = {}) {
+  const root = mkdtempSync(join(tmpdir(), 'orvalis-desktop-'));
+  const children = [];
+  const start = (cmd, args, env, extra = {}) => {
+    const child = spawn(cmd, args, { env, stdio: 'ignore', ...extra });
+    children.push(child);
+    return child;
+  };
+  try {
+    const xvfb = start(
+      'Xvfb',
+      ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'],
+      process.env,
+      {
+        stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+      },
+    );
+    const display = ':' + (await readDisplayNumber(xvfb));
+    const base = { PATH: process.env.PATH, DISPLAY: display, LANG: 'C.UTF-8', HOME: root };
+    const bus = start('dbus-daemon', ['--session', '--nofork', '--print-address=1'], base, {
+      stdio: ['ignore', 'pipe', 'ignore'],
+    });
+    const busAddress = await new Promise((resolve) => {
+      let text = '';
+      bus.stdout.on('data', (d) => {
+        text += d;
+        if (text.includes('\n')) resolve(text.trim());
+      });
+    });
+    const env = { ...base, DBUS_SESSION_BUS_ADDRESS: busAddress };
+    start('openbox', ['--sm-disable'], env);
+    await waitUntil('window manager', async () => {
+      const { stdout } = await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env }).catch(() => ({
+        stdout: '',
+      }));
+      return stdout.includes('window id');
+    });
+    if (tray) {
+      start(
+        'trayer',
+        [
+          '--edge',
+          'top',
+          '--align',
+          'right',
+          '--widthtype',
+          'pixel',
+          '--width',
+          '120',
+          '--heighttype',
+          'pixel',
+          '--height',
+          '32',
+          '--transparent',
+          'false',
+        ],
+        env,
+      );
+      await waitUntil('tray', async () => {
+        const { stdout } = await run('xdotool', ['search', '--class', 'trayer'], { env }).catch(() => ({
+          stdout: '',
+        }));
+        return stdout.trim() !== '';
+      });
+    }
+    return {
+      display,
+      env,
+      // A fresh user: home, runtime and XDG folders of its own.
+      newUser() {
+        const home = mkdtempSync(join(root, 'user-'));
+        const dirs = {
+          HOME: home,
+          XDG_RUNTIME_DIR: join(home, 'run'),
+          XDG_CONFIG_HOME: join(home, 'config'),
+          XDG_DATA_HOME: join(home, 'data'),
+          XDG_CACHE_HOME: join(home, 'cache'),
+        };
+        for (const d of Object.values(dirs)) mkdirSync(d, { recursive: true });
+        chmodSync(dirs.XDG_RUNTIME_DIR, 0o700);
+        return { home, env: { ...env, ...dirs } };
+      },
+      async stop() {
+        for (const c of children.reverse()) if (c.exitCode === null) c.kill('SIGTERM');
+        await sleep(100);
+        for (const c of children) if (c.exitCode === null) c.kill('SIGKILL');
+        rmSync(root, { recursive: true, force: true });
+      },
+    };
+  } catch (e) {
+    for (const c of children) if (c.exitCode === null) c.kill('SIGKILL');
+    rmSync(root, { recursive: true, force: true });
+    throw e;
+  }
+}
+
+// X11 look-ups through xdotool and xwininfo.
+export function x11(env) {
+  const xdotool = async (...args) =>
+    (await run('xdotool', args, { env }).catch((e) => ({ stdout: e.stdout ?? '' }))).stdout;
+  const info = async (id) => {
+    const { stdout } = await run('xwininfo', ['-id', id], { env }).catch(() => ({ stdout: '' }));
+    const num = (re) => Number((stdout.match(re) || [])[1]);
+    return {
+      viewable: stdout.includes('Map State: IsViewable'),
+      x: num(/Absolute upper-left X:\s+(-?\d+)/),
+      y: num(/Absolute upper-left Y:\s+(-?\d+)/),
+      width: num(/Width:\s+(\d+)/),
+      height: num(/Height:\s+(\d+)/),
+    };
+  };
+  const windowsOf = async (pid) =>
+    (await xdotool('search', '--pid', String(pid))).split('\n').filter(Boolean);
+  return {
+    xdotool,
+    info,
+    windowsOf,
+    async mainWindows(pid) {
+      return (await xdotool('search', '--all', '--pid', String(pid), '--name', 'Work Visible'))
+        .split('\n')
+        .filter(Boolean);
+    },
+    // The tray icon: the process's small window embedded in the tray.
+    async trayIcon(pid) {
+      for (const id of await windowsOf(pid)) {
+        const i = await info(id);
+        if (i.viewable && i.width <= 64 && i.height <= 64) return { id, ...i };
+      }
+      return null;
+    },
+    async viewableWindows(pid) {
+      const out = [];
+      for (const id of await windowsOf(pid)) {
+        const i = await info(id);
+        if (i.viewable) out.push({ id, ...i });
+      }
+      return out;
+    },
+    async wmState(id) {
+      const { stdout } = await run('xprop', ['-id', id, '_NET_WM_STATE', 'WM_STATE'], { env }).catch(() => ({
+        stdout: '',
+      }));
+      return stdout;
+    },
+    async click(x, y, button = 1) {
+      await xdotool('mousemove', '--sync', String(Math.round(x)), String(Math.round(y)));
+      await xdotool('click', String(button));
+    },
+  };
+}
