@@ -86,7 +86,12 @@ describe('activity reads', () => {
       `/api/activity/summary?fromUtc=${encodeURIComponent(from)}&toUtc=${encodeURIComponent(new Date().toISOString())}&topApplications=3`,
     );
     expect(status).toBe(200);
-    const s = body as Record<string, number> & {
+    const s = body as {
+      totalSeconds: number;
+      productiveSeconds: number;
+      neutralSeconds: number;
+      unproductiveSeconds: number;
+      unknownSeconds: number;
       topApplications: { applicationName: string; totalSeconds: number }[];
     };
     expect(s.totalSeconds).toBeGreaterThan(0);
