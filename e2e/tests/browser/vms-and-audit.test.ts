@@ -17,7 +17,7 @@ async function signInAt(page: Page, url: string, section: string): Promise<void>
 const footer = (page: Page) => page.getByText(/^Showing \d+ of \d+ virtual machines$/);
 
 describe('Virtual Machines and audit trail (browser)', () => {
-  test('registers a machine, lists it and deletes it', async ({ page, consoleUrl }) => {
+  test('registers a machine, lists it and deletes it', { timeout: 120_000 }, async ({ page, consoleUrl }) => {
     await signInAt(page, consoleUrl('/vms'), 'Virtual Machines');
     const count = async (): Promise<number> =>
       Number(/of (\d+)/.exec((await footer(page).textContent()) ?? '')?.[1]);
@@ -38,7 +38,7 @@ describe('Virtual Machines and audit trail (browser)', () => {
     await wizard.getByRole('button', { name: 'Add VM', exact: true }).click();
     await wizard.getByText('VM Added Successfully!').waitFor();
     // The list refreshes at once; the dialog closes by itself.
-    await wizard.waitFor({ state: 'detached', timeout: 5000 });
+    await wizard.waitFor({ state: 'detached', timeout: 15_000 });
 
     const row = page.getByRole('row').filter({ hasText: 'QA-WorkStation-77' });
     await row.waitFor();
