@@ -2,11 +2,14 @@
 // The components read what they need with `useFrame()`.
 
 import type { ReactElement } from 'react';
+import { BreakToasts } from '../realtime/BreakToasts';
+import { useFrame } from './FrameContext';
+import { NotificationsButton } from './notifications/NotificationsButton';
 import { ProfileCorner } from './ProfileCorner';
 
 /** Top bar, between the theme toggle and the avatar: the notifications button and panel, the "Orvin AI" button. */
 export function TopBarExtras(): ReactElement | null {
-  return null;
+  return <NotificationsButton />;
 }
 
 /**
@@ -19,5 +22,6 @@ export function SidebarFooter({ collapsed }: { collapsed: boolean }): ReactEleme
 
 /** Above everything, top right: the break toasts. Also the Orvin AI panel. */
 export function FrameOverlays(): ReactElement | null {
-  return null;
+  const frame = useFrame();
+  return <BreakToasts toasts={frame.breakToasts} onDismiss={frame.dismissBreakToast} />;
 }
