@@ -98,16 +98,28 @@ int main(int argc, char** argv) {
   std::printf("%-8s %12s %12s %12s %12s %7s\n", "body", "floor ms", "floor MB/s", "command ms",
               "command MB/s", "ratio");
   double worst = 1e9;
-  for (const Size s : {Size{1, 41}, Size{32, 11}, Size{256, 5}}) {
+  for (const Size s : {Size{1, 41}, Size{32, 11}, Size{256, 7}}) {
     QByteArray body(qsizetype(s.megabytes) << 20, Qt::Uninitialized);
     for (qsizetype i = 0; i < body.size(); ++i) body[i] = char((i * 2654435761u) >> 13);
     std::vector<double> floorTimes, commandTimes;
     for (int run = 0; run < s.runs; ++run) {
       // A fresh name each time, as the archive sync writes new files.
       const QString name = QStringLiteral("%1-%2.bin").arg(s.megabytes).arg(run);
-      floorTimes.push_back(floorRun(QFile::encodeName(floorDir + u'/' + name), body));
-      commandTimes.push_back(
-          commandRun(registry, QStringLiteral("Employee%20One/2024-05-01/Recordings/") + name, body));
+      const auto runFloor = [&] {
+        floorTimes.push_back(floorRun(QFile::encodeName(floorDir + u'/' + name), body));
+      };
+      const auto runCommand = [&] {
+        commandTimes.push_back(
+            commandRun(registry, QStringLiteral("Employee%20One/2024-05-01/Recordings/") + name, body));
+      };
+      // Take turns going first, so neither always follows the other's writeback.
+      if (run % 2 == 0) {
+        runFloor();
+        runCommand();
+      } else {
+        runCommand();
+        runFloor();
+      }
     }
     const double f = median(floorTimes), c = median(commandTimes);
     const double ratio = f / c;
