@@ -91,7 +91,16 @@ int main(int argc, char** argv) {
     if (action == TrayAction::Quit) QApplication::exit(0);
   });
   if (instance) instance->onMessage([&window](const InstanceMessage&) { window->showMainWindow(); });
-  if (!options.minimized) window->show();
+  switch (decideStartVisibility(options.minimized, Tray::available())) {
+    case StartVisibility::Shown:
+      window->show();
+      break;
+    case StartVisibility::Hidden:
+      break;  // the page loads and runs all the same
+    case StartVisibility::Minimized:
+      window->showMinimized();
+      break;
+  }
 
   // 7. Run until told to end.
   const int code = QApplication::exec();

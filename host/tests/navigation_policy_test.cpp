@@ -4,47 +4,71 @@
 
 using namespace orvalis;
 
-TEST(NavigationPolicy, MainWindowStaysHomeButForTheSignOnRoundTrip) {
+namespace {
+const QString kApp = "orvalis://app";
+const QString kService = "https://monitor.example.com";
+}  // namespace
+
+TEST(NavigationPolicy, MainWindowStaysHomeUnlessASignOnIsUnderway) {
   using D = NavigationDecision;
-  using K = NavigationKind;
-  const QString app = "orvalis://app";
   const QUrl home("orvalis://app/live");
   const QUrl idp("https://login.idp.example/authorize?x=1");
   struct Case {
     const char* what;
     QUrl target;
-    K kind;
     bool mainFrame;
     QUrl current;
+    bool signOn;
     D expected;
   };
   const Case cases[] = {
-      {"first load", QUrl("orvalis://app/"), K::Other, true, QUrl(), D::Allow},
-      {"own section", QUrl("orvalis://app/employee?x"), K::LinkClicked, true, home, D::Allow},
-      {"link to another site", QUrl("https://docs.example/help"), K::LinkClicked, true, home,
-       D::OpenExternally},
-      {"mail link", QUrl("mailto:help@example.com"), K::LinkClicked, true, home, D::OpenExternally},
-      {"file link", QUrl("file:///etc/passwd"), K::LinkClicked, true, home, D::Block},
-      {"script sends the window to the provider", idp, K::Other, true, home, D::Allow},
-      {"provider's own links", QUrl("https://login.idp.example/forgot"), K::LinkClicked, true, idp, D::Allow},
-      {"provider redirects to the service", QUrl("http://127.0.0.1:5180/api/auth/sso/cb"), K::Other, true,
-       idp, D::Allow},
-      {"service sends the window back", QUrl("orvalis://app/?sso=success"), K::Other, true,
-       QUrl("http://127.0.0.1:5180/api/auth/sso/cb"), D::Allow},
-      {"script to a file", QUrl("file:///tmp/x.html"), K::Other, true, home, D::Block},
-      {"script to data", QUrl("data:text/html,hi"), K::Other, true, home, D::Block},
-      {"frames are the policy's business", QUrl("https://embed.example/"), K::Other, false, home, D::Allow},
-      {"look-alike origin", QUrl("orvalis://app.evil/"), K::LinkClicked, true, home, D::Block},
+      {"first load", QUrl("orvalis://app/"), true, QUrl(), false, D::Allow},
+      {"own section", QUrl("orvalis://app/employee?x"), true, home, false, D::Allow},
+      {"another site", QUrl("https://docs.example/help"), true, home, false, D::OpenExternally},
+      {"mail link", QUrl("mailto:help@example.com"), true, home, false, D::OpenExternally},
+      {"file link", QUrl("file:///etc/passwd"), true, home, false, D::Block},
+      {"data address", QUrl("data:text/html,hi"), true, home, false, D::Block},
+      {"to the provider after the start call", idp, true, home, true, D::Allow},
+      {"a file, even then", QUrl("file:///tmp/x.html"), true, home, true, D::Block},
+      {"provider's own pages", QUrl("https://login.idp.example/mfa"), true, idp, true, D::Allow},
+      {"provider redirects to the service", QUrl("https://monitor.example.com/api/auth/sso/cb"), true, idp,
+       true, D::Allow},
+      {"service sends the window back", QUrl("orvalis://app/?sso=success"), true,
+       QUrl("https://monitor.example.com/api/auth/sso/cb"), true, D::Allow},
+      {"frames are the policy's business", QUrl("https://embed.example/"), false, home, false, D::Allow},
+      {"look-alike origin", QUrl("orvalis://app.evil/"), true, home, false, D::Block},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(decideNavigation(c.target, c.kind, c.mainFrame, c.current, app), c.expected) << c.what;
+    EXPECT_EQ(decideNavigation(c.target, c.mainFrame, c.current, kApp, c.signOn), c.expected) << c.what;
   }
 }
 
 TEST(NavigationPolicy, NewWindowsNeverOpenInTheProgram) {
-  const QString app = "orvalis://app";
-  EXPECT_EQ(decideNewWindow(QUrl("https://example.com/demo"), app), NavigationDecision::OpenExternally);
-  EXPECT_EQ(decideNewWindow(QUrl("orvalis://app/?view=stream"), app), NavigationDecision::Block);
-  EXPECT_EQ(decideNewWindow(QUrl("javascript:alert(1)"), app), NavigationDecision::Block);
-  EXPECT_EQ(decideNewWindow(QUrl("blob:orvalis://app/123"), app), NavigationDecision::Block);
+  EXPECT_EQ(decideNewWindow(QUrl("https://example.com/demo"), kApp), NavigationDecision::OpenExternally);
+  EXPECT_EQ(decideNewWindow(QUrl("orvalis://app/?view=stream"), kApp), NavigationDecision::Block);
+  EXPECT_EQ(decideNewWindow(QUrl("javascript:alert(1)"), kApp), NavigationDecision::Block);
+  EXPECT_EQ(decideNewWindow(QUrl("blob:orvalis://app/123"), kApp), NavigationDecision::Block);
+}
+
+TEST(SignOnRoundTrip, OpensWithTheStartCallAndClosesOnReturn) {
+  SignOnRoundTrip trip(kService, kApp);
+  EXPECT_FALSE(trip.underway(0));
+
+  // Other calls, other methods, other hosts do not open the way out.
+  trip.noteRequest(QUrl(kService + "/api/auth/sso/connections"), "GET", 0);
+  trip.noteRequest(QUrl(kService + "/api/auth/sso/abc/start"), "POST", 0);
+  trip.noteRequest(QUrl("https://evil.example/api/auth/sso/abc/start"), "GET", 0);
+  trip.noteRequest(QUrl(kService + "/api/auth/sso/abc/start/x"), "GET", 0);
+  EXPECT_FALSE(trip.underway(0));
+
+  trip.noteRequest(QUrl(kService + "/api/auth/sso/abc/start?r=1"), "GET", 1000);
+  EXPECT_TRUE(trip.underway(1000));
+  EXPECT_TRUE(trip.underway(1000 + SignOnRoundTrip::kStartWindowMs));
+  EXPECT_FALSE(trip.underway(1001 + SignOnRoundTrip::kStartWindowMs));  // the window never left
+
+  trip.noteRequest(QUrl(kService + "/api/auth/sso/abc/start"), "GET", 5000);
+  trip.noteShown(QUrl("https://login.idp.example/authorize"));
+  EXPECT_TRUE(trip.underway(5000 + 10 * SignOnRoundTrip::kStartWindowMs));  // as long as it takes
+  trip.noteShown(QUrl("orvalis://app/?sso=success"));
+  EXPECT_FALSE(trip.underway(5001));  // home again: the next departure needs a new start
 }

@@ -15,6 +15,13 @@ TEST(WindowDecisions, CloseEndsWithoutAFolderAndNeverStrandsAnInvisibleProcess) 
   }
 }
 
+TEST(WindowDecisions, StartsHiddenOnlyWhenThereIsATrayToComeBackFrom) {
+  EXPECT_EQ(decideStartVisibility(false, true), StartVisibility::Shown);
+  EXPECT_EQ(decideStartVisibility(false, false), StartVisibility::Shown);
+  EXPECT_EQ(decideStartVisibility(true, true), StartVisibility::Hidden);
+  EXPECT_EQ(decideStartVisibility(true, false), StartVisibility::Minimized);
+}
+
 TEST(WindowDecisions, OnlyThePrimaryClickShowsTheWindow) {
   EXPECT_EQ(decideTrayActivation(TrayActivation::Trigger), TrayAction::ShowWindow);
   for (auto other : {TrayActivation::Context, TrayActivation::DoubleClick, TrayActivation::MiddleClick,

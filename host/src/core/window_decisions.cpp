@@ -7,6 +7,11 @@ CloseAction decideClose(bool archiveFolderSet, bool trayAvailable) {
   return trayAvailable ? CloseAction::Hide : CloseAction::Minimize;
 }
 
+StartVisibility decideStartVisibility(bool minimizedRequested, bool trayAvailable) {
+  if (!minimizedRequested) return StartVisibility::Shown;
+  return trayAvailable ? StartVisibility::Hidden : StartVisibility::Minimized;
+}
+
 TrayAction decideTrayActivation(TrayActivation activation) {
   return activation == TrayActivation::Trigger ? TrayAction::ShowWindow : TrayAction::None;
 }

@@ -19,6 +19,12 @@ enum class CloseAction {
 // the window is minimised so that the program is never stranded invisible.
 CloseAction decideClose(bool archiveFolderSet, bool trayAvailable);
 
+enum class StartVisibility { Shown, Hidden, Minimized };
+
+// --minimized starts hidden in the tray; with no tray on the desktop it starts
+// minimised instead, so that the window can still be reached.
+StartVisibility decideStartVisibility(bool minimizedRequested, bool trayAvailable);
+
 // The tray icon's activation, as the toolkit reports it.
 enum class TrayActivation { Trigger, Context, DoubleClick, MiddleClick, Unknown };
 enum class TrayAction { None, ShowWindow, Quit };

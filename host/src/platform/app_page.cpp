@@ -1,14 +1,19 @@
 #include "platform/app_page.h"
 
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QWebEngineNewWindowRequest>
 
-#include "core/navigation_policy.h"
-
 namespace orvalis {
 
-AppPage::AppPage(QWebEngineProfile* profile, QString appOrigin, QObject* parent)
-    : QWebEnginePage(profile, parent), appOrigin_(std::move(appOrigin)) {
+namespace {
+qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+}  // namespace
+
+AppPage::AppPage(QWebEngineProfile* profile, QString appOrigin, QString serviceOrigin, QObject* parent)
+    : QWebEnginePage(profile, parent), appOrigin_(appOrigin), signOn_(std::move(serviceOrigin), appOrigin) {
+  setUrlRequestInterceptor(&watch_);
+  connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) { signOn_.noteShown(url); });
   connect(this, &QWebEnginePage::featurePermissionRequested, this, &AppPage::onPermission);
   connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
     if (decideNewWindow(request.requestedUrl(), appOrigin_) == NavigationDecision::OpenExternally) {
@@ -17,10 +22,12 @@ AppPage::AppPage(QWebEngineProfile* profile, QString appOrigin, QObject* parent)
   });
 }
 
-bool AppPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
-  const NavigationKind kind =
-      type == NavigationTypeLinkClicked ? NavigationKind::LinkClicked : NavigationKind::Other;
-  switch (decideNavigation(url, kind, isMainFrame, this->url(), appOrigin_)) {
+void AppPage::SignOnWatch::interceptRequest(QWebEngineUrlRequestInfo& info) {
+  trip_.noteRequest(info.requestUrl(), info.requestMethod(), nowMs());
+}
+
+bool AppPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+  switch (decideNavigation(url, isMainFrame, this->url(), appOrigin_, signOn_.underway(nowMs()))) {
     case NavigationDecision::Allow:
       return true;
     case NavigationDecision::OpenExternally:

@@ -62,7 +62,7 @@ WebShell::WebShell(const ContentTable& content, const CommandServer& commands, b
   bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
   bridge.setWorldId(QWebEngineScript::MainWorld);
   bridge.setRunsOnSubFrames(false);
-  page_ = std::make_unique<AppPage>(profile_.get(), identity::kAppOrigin);
+  page_ = std::make_unique<AppPage>(profile_.get(), identity::kAppOrigin, identity::kServiceOrigin);
   page_->scripts().insert(bridge);
 }
 

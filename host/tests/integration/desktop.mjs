@@ -2,7 +2,7 @@
 // (trayer) and a session bus, plus per-test user folders. Everything started
 // here is stopped by stop().
 import { spawn, execFile } from 'node:child_process';
-import { mkdtempSync, mkdirSync, chmodSync, rmSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, chmodSync, rmSync, writeFileSync, readFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
@@ -111,7 +111,19 @@ export async function startDesktop({ tray = true } = {}) {
         };
         for (const d of Object.values(dirs)) mkdirSync(d, { recursive: true });
         chmodSync(dirs.XDG_RUNTIME_DIR, 0o700);
-        return { home, env: { ...env, ...dirs } };
+        // The "system browser": records what it was asked to open.
+        const bin = join(home, 'bin');
+        const opened = join(home, 'opened-urls');
+        mkdirSync(bin);
+        writeFileSync(join(bin, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`, {
+          mode: 0o755,
+        });
+        return {
+          home,
+          env: { ...env, ...dirs, PATH: `${bin}:${env.PATH}` },
+          openedUrls: () =>
+            existsSync(opened) ? readFileSync(opened, 'utf8').split('\n').filter(Boolean) : [],
+        };
       },
       async stop() {
         for (const c of children.reverse()) if (c.exitCode === null) c.kill('SIGTERM');

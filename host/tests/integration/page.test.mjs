@@ -2,11 +2,11 @@
 // command channel's refusals, and the start-up entry through the bridge.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { request } from 'node:http';
+import { request, createServer } from 'node:http';
 import { createHash } from 'node:crypto';
 import { mkdtempSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { startDesktop } from './desktop.mjs';
+import { startDesktop, waitUntil } from './desktop.mjs';
 import { startHost, freePort, HOST_BIN } from './host.mjs';
 import { connectPage } from './cdp.mjs';
 
@@ -18,7 +18,10 @@ before(async () => {
   desktop = await startDesktop({ tray: true });
   user = desktop.newUser();
   const port = await freePort();
-  host = startHost(user.env, [`--automation=${port}`]);
+  // A fake microphone, so that the permission decides the outcome.
+  host = startHost({ ...user.env, QTWEBENGINE_CHROMIUM_FLAGS: '--use-fake-device-for-media-stream' }, [
+    `--automation=${port}`,
+  ]);
   page = await connectPage(port);
   await page.waitFor('typeof window.orvalisHost === "object" && document.readyState === "complete"');
 });
@@ -192,4 +195,48 @@ test('start-up entry round trip, including an entry the user switched off', asyn
   assert.deepEqual(await invoke('autostart_get'), { v: false });
   assert.deepEqual(await invoke('autostart_set', '{ enabled: false }'), { v: false });
   assert.equal(existsSync(entry), false);
+});
+
+test('microphone for the packaged origin only; no camera', async () => {
+  const capture = (constraints) =>
+    page.evaluate(
+      `navigator.mediaDevices.getUserMedia(${JSON.stringify(constraints)})` +
+        '.then((s) => { const kinds = s.getTracks().map((t) => t.kind); s.getTracks().forEach((t) => t.stop()); return { kinds }; }, (e) => ({ error: e.name }))',
+    );
+  assert.deepEqual(await capture({ audio: true }), { kinds: ['audio'] });
+  assert.deepEqual(await capture({ video: true }), { error: 'NotAllowedError' });
+});
+
+test('other sites open in the system browser; the window leaves only for a sign-on round trip', async () => {
+  const site = createServer((req, res) => res.end('<!doctype html><title>provider</title>provider'));
+  await new Promise((r) => site.listen(0, '127.0.0.1', r));
+  const elsewhere = `http://127.0.0.1:${site.address().port}/authorize`;
+  try {
+    await page.evaluate(`location.href = ${JSON.stringify(elsewhere)}`);
+    await waitUntil('handed to the system browser', () => user.openedUrls().includes(elsewhere), 10000);
+    assert.equal(await page.evaluate('location.origin'), 'orvalis://app');
+
+    // The console asks the service to start a sign-on, then moves the window.
+    const service = await page.evaluate(
+      'document.querySelector(\'meta[http-equiv="Content-Security-Policy"]\').content.match(/img-src ([^;]*)/)[1].split(" ").pop()',
+    );
+    await page.evaluate(
+      `fetch(${JSON.stringify(`${service}/api/auth/sso/test/start`)}).catch(() => null).then(() => { location.href = ${JSON.stringify(elsewhere)}; })`,
+    );
+    await page.waitFor('location.pathname === "/authorize"');
+    assert.equal(
+      await page.evaluate('typeof window.orvalisHost'),
+      'undefined',
+      'no bridge on a foreign page',
+    );
+    // The way back home.
+    await page.evaluate('location.href = "orvalis://app/?sso=error"');
+    await page.waitFor('location.origin === "orvalis://app" && !!window.orvalisHost');
+    // Home again: the next departure needs a new start.
+    await page.evaluate(`location.href = ${JSON.stringify(elsewhere + '?again')}`);
+    await waitUntil('handed over again', () => user.openedUrls().includes(elsewhere + '?again'), 10000);
+    assert.equal(await page.evaluate('location.origin'), 'orvalis://app');
+  } finally {
+    site.close();
+  }
 });

@@ -94,6 +94,8 @@ test('tray: primary click shows the window, the context click opens Open/Quit, Q
     );
     await x.click(menu.x + menu.width / 2, menu.y + menu.height / 4, 1);
     await waitUntil('window shown by Open', () => shown(again.pid));
+    // SIGTERM ends the program cleanly (the profile writes its cookies on the way out).
+    assert.deepEqual(await again.stop(), { code: 0, signal: null });
   } finally {
     await again.stop();
   }
@@ -136,25 +138,27 @@ test('close with an archive folder hides; the page keeps full speed; tray brings
   }
 });
 
-test('without any tray, closing with a folder minimises instead of hiding', async () => {
+test('without any tray, --minimized and closing with a folder minimise instead of hiding', async () => {
   const bare = await startDesktop({ tray: false });
   const bx = x11(bare.env);
   const user = bare.newUser();
   const port = await freePort();
-  const host = startHost(user.env, [`--automation=${port}`]);
+  const host = startHost(user.env, [`--automation=${port}`, '--minimized']);
   let page;
   try {
     page = await connectPage(port);
     await page.waitFor('typeof window.orvalisHost === "object"');
-    const [w] = await waitUntil('window', async () => {
-      const ws = await bx.mainWindows(host.pid);
-      return ws.length && (await bx.info(ws[0])).viewable ? ws : null;
-    });
+    const [w] = await waitUntil('window', () =>
+      bx.mainWindows(host.pid).then((ws) => (ws.length ? ws : null)),
+    );
+    await waitUntil('started minimised', async () => (await bx.wmState(w)).includes('Iconic'));
+
     const folder = mkdtempSync(join(user.home, 'archive-'));
     assert.deepEqual(await invoke(page, 'archive_set_folder', { folder }), { v: folder });
     await bx.xdotool('windowactivate', '--sync', w);
+    await waitUntil('restored', async () => (await bx.info(w)).viewable);
     await bx.xdotool('key', '--clearmodifiers', 'alt+F4');
-    await waitUntil('minimised', async () => (await bx.wmState(w)).includes('Iconic'));
+    await waitUntil('minimised on close', async () => (await bx.wmState(w)).includes('Iconic'));
     assert.ok(host.running());
   } finally {
     page?.close();
