@@ -5,13 +5,13 @@
 //     onConfirm={() => unlockWorkstation(id)} onConfirmed={() => { setOpen(false); reload(); }}
 //     onClose={() => setOpen(false)} />
 // While `onConfirm` runs the dialog cannot be closed; a rejection shows its message inside the dialog.
-import { useRef, useState } from 'react';
 import type { ReactElement, ReactNode } from 'react';
 import { Dialog } from 'radix-ui';
 import { CircleHelp, TriangleAlert } from 'lucide-react';
 import { Button } from './Button';
 import { DialogError } from './DialogError';
-import { failureText } from './failure';
+import { ModalContent, ModalDialog } from './ModalDialog';
+import { useDialogAction } from './useDialogAction';
 import styles from './Dialog.module.css';
 
 export interface ConfirmDialogProps {
@@ -32,11 +32,9 @@ export const CONFIRM_FALLBACK = 'Action failed.';
 
 export function ConfirmDialog(props: ConfirmDialogProps): ReactElement {
   return (
-    <Dialog.Root open={props.open}>
-      <Dialog.Portal>
-        <ConfirmBody {...props} />
-      </Dialog.Portal>
-    </Dialog.Root>
+    <ModalDialog open={props.open}>
+      <ConfirmBody {...props} />
+    </ModalDialog>
   );
 }
 
@@ -52,81 +50,46 @@ function ConfirmBody({
   onConfirmed,
   onClose,
 }: ConfirmDialogProps): ReactElement {
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState<string | null>(null);
-  const busyRef = useRef(false);
-
-  function close(): void {
-    if (!busyRef.current) onClose();
-  }
+  const { busy, error, close, run } = useDialogAction(CONFIRM_FALLBACK, onClose);
 
   async function confirm(): Promise<void> {
-    if (busyRef.current) return;
-    busyRef.current = true;
-    setBusy(true);
-    setError(null);
-    let succeeded = false;
-    try {
-      await onConfirm();
-      succeeded = true;
-    } catch (caught) {
-      setError(failureText(caught, CONFIRM_FALLBACK));
-    } finally {
-      busyRef.current = false;
-      setBusy(false);
-    }
-    if (succeeded) onConfirmed();
+    if (await run(onConfirm)) onConfirmed();
   }
 
   const danger = tone === 'danger';
   return (
-    <>
-      <Dialog.Overlay className={styles.overlay} />
-      <Dialog.Content
-        className={styles.content}
-        {...(body === undefined ? { 'aria-describedby': undefined } : {})}
-        onEscapeKeyDown={(event) => {
-          event.preventDefault();
-          close();
-        }}
-        onPointerDownOutside={(event) => {
-          event.preventDefault();
-          close();
-        }}
-        onInteractOutside={(event) => event.preventDefault()}
-      >
-        <div className={styles.header}>
-          <div className={[styles.headerIcon, danger ? styles.dangerIcon : ''].join(' ')} aria-hidden="true">
-            {danger ? <TriangleAlert size={20} /> : <CircleHelp size={20} />}
-          </div>
-          <div className={styles.headerText}>
-            <Dialog.Title className={styles.title}>{title}</Dialog.Title>
-            {subject !== undefined && <p className={styles.subject}>{subject}</p>}
-          </div>
+    <ModalContent onClose={close} described={body !== undefined}>
+      <div className={styles.header}>
+        <div className={[styles.headerIcon, danger ? styles.dangerIcon : ''].join(' ')} aria-hidden="true">
+          {danger ? <TriangleAlert size={20} /> : <CircleHelp size={20} />}
         </div>
-        <div className={styles.body}>
-          {body !== undefined && (
-            <Dialog.Description asChild>
-              <div>{body}</div>
-            </Dialog.Description>
-          )}
-          <DialogError text={error} />
+        <div className={styles.headerText}>
+          <Dialog.Title className={styles.title}>{title}</Dialog.Title>
+          {subject !== undefined && <p className={styles.subject}>{subject}</p>}
         </div>
-        <div className={styles.footer}>
-          <Button disabled={busy} onClick={close}>
-            Cancel
-          </Button>
-          <Button
-            variant={danger ? 'danger' : 'primary'}
-            icon={icon}
-            busy={busy}
-            busyLabel={busyLabel}
-            onClick={() => void confirm()}
-          >
-            {confirmLabel}
-          </Button>
-        </div>
-      </Dialog.Content>
-    </>
+      </div>
+      <div className={styles.body}>
+        {body !== undefined && (
+          <Dialog.Description asChild>
+            <div>{body}</div>
+          </Dialog.Description>
+        )}
+        <DialogError text={error} />
+      </div>
+      <div className={styles.footer}>
+        <Button disabled={busy} onClick={close}>
+          Cancel
+        </Button>
+        <Button
+          variant={danger ? 'danger' : 'primary'}
+          icon={icon}
+          busy={busy}
+          busyLabel={busyLabel}
+          onClick={() => void confirm()}
+        >
+          {confirmLabel}
+        </Button>
+      </div>
+    </ModalContent>
   );
 }

@@ -14,7 +14,7 @@ import { AlertDialog } from 'radix-ui';
 import { Trash2, TriangleAlert, X } from 'lucide-react';
 import { Button, IconButton } from './Button';
 import { DialogError } from './DialogError';
-import { failureText } from './failure';
+import { useDialogAction } from './useDialogAction';
 import styles from './Dialog.module.css';
 import fieldStyles from './Field.module.css';
 
@@ -58,31 +58,14 @@ function DestructiveBody({
   onClose,
 }: DestructiveActionDialogProps): ReactElement {
   const [typed, setTyped] = useState('');
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const { busy, error, close, run } = useDialogAction(DELETION_FALLBACK, onClose);
   const phraseRef = useRef<HTMLInputElement>(null);
   const cancelRef = useRef<HTMLButtonElement>(null);
-  const busyRef = useRef(false);
 
   const phraseMet = confirmPhrase === undefined || typed.trim() === confirmPhrase;
 
-  function close(): void {
-    if (!busyRef.current) onClose();
-  }
-
   async function confirm(): Promise<void> {
-    if (busyRef.current || !phraseMet) return;
-    busyRef.current = true;
-    setBusy(true);
-    setError(null);
-    try {
-      await onConfirm();
-    } catch (caught) {
-      setError(failureText(caught, DELETION_FALLBACK));
-    } finally {
-      busyRef.current = false;
-      setBusy(false);
-    }
+    if (phraseMet) await run(onConfirm);
   }
 
   return (

@@ -4,13 +4,14 @@
 //     initialValues={{ name: rule?.name ?? '' }}
 //     onSubmit={(values) => addRule(values.name, values.note)}   // values arrive trimmed
 //     onSubmitted={() => { setOpen(false); reload(); }} onClose={() => setOpen(false)} />
-import { useRef, useState } from 'react';
+import { useState } from 'react';
 import type { FormEvent, ReactElement } from 'react';
 import { Dialog } from 'radix-ui';
 import { Button } from './Button';
 import { DialogError } from './DialogError';
 import { TextArea, TextField } from './Field';
-import { failureText } from './failure';
+import { ModalContent, ModalDialog } from './ModalDialog';
+import { useDialogAction } from './useDialogAction';
 import styles from './Dialog.module.css';
 
 export interface FormDialogField {
@@ -37,11 +38,9 @@ export const FORM_FALLBACK = 'The change did not save.';
 
 export function FormDialog(props: FormDialogProps): ReactElement {
   return (
-    <Dialog.Root open={props.open}>
-      <Dialog.Portal>
-        <FormBody {...props} />
-      </Dialog.Portal>
-    </Dialog.Root>
+    <ModalDialog open={props.open}>
+      <FormBody {...props} />
+    </ModalDialog>
   );
 }
 
@@ -58,95 +57,61 @@ function FormBody({
   const [values, setValues] = useState<Record<string, string>>(() =>
     Object.fromEntries(fields.map((f) => [f.key, initialValues?.[f.key] ?? ''])),
   );
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState<string | null>(null);
-  const busyRef = useRef(false);
+  const { busy, error, close, run } = useDialogAction(FORM_FALLBACK, onClose);
 
   const missing = fields.some((f) => f.required && (values[f.key] ?? '').trim() === '');
 
-  function close(): void {
-    if (!busyRef.current) onClose();
-  }
-
   async function submit(event: FormEvent): Promise<void> {
     event.preventDefault();
-    if (busyRef.current || missing) return;
+    if (missing) return;
     const trimmed = Object.fromEntries(fields.map((f) => [f.key, (values[f.key] ?? '').trim()]));
-    busyRef.current = true;
-    setBusy(true);
-    setError(null);
-    let succeeded = false;
-    try {
-      await onSubmit(trimmed);
-      succeeded = true;
-    } catch (caught) {
-      setError(failureText(caught, FORM_FALLBACK));
-    } finally {
-      busyRef.current = false;
-      setBusy(false);
-    }
-    if (succeeded) onSubmitted();
+    if (await run(() => onSubmit(trimmed))) onSubmitted();
   }
 
   return (
-    <>
-      <Dialog.Overlay className={styles.overlay} />
-      <Dialog.Content
-        className={[styles.content, styles.wide].join(' ')}
-        aria-describedby={undefined}
-        onEscapeKeyDown={(event) => {
-          event.preventDefault();
-          close();
-        }}
-        onPointerDownOutside={(event) => {
-          event.preventDefault();
-          close();
-        }}
-        onInteractOutside={(event) => event.preventDefault()}
-      >
-        <form onSubmit={(event) => void submit(event)} noValidate>
-          <div className={styles.header}>
-            <div className={styles.headerText}>
-              <Dialog.Title className={styles.title}>{title}</Dialog.Title>
-            </div>
+    <ModalContent onClose={close} wide>
+      <form onSubmit={(event) => void submit(event)} noValidate>
+        <div className={styles.header}>
+          <div className={styles.headerText}>
+            <Dialog.Title className={styles.title}>{title}</Dialog.Title>
           </div>
-          <div className={styles.body}>
-            <div className={styles.fields}>
-              {fields.map((field) => {
-                const common = {
-                  label: field.label,
-                  required: field.required,
-                  placeholder: field.placeholder,
-                  value: values[field.key] ?? '',
-                  disabled: busy,
-                };
-                return field.multiline ? (
-                  <TextArea
-                    key={field.key}
-                    {...common}
-                    onChange={(e) => setValues((v) => ({ ...v, [field.key]: e.target.value }))}
-                  />
-                ) : (
-                  <TextField
-                    key={field.key}
-                    {...common}
-                    onChange={(e) => setValues((v) => ({ ...v, [field.key]: e.target.value }))}
-                  />
-                );
-              })}
-            </div>
-            <DialogError text={error} />
+        </div>
+        <div className={styles.body}>
+          <div className={styles.fields}>
+            {fields.map((field) => {
+              const common = {
+                label: field.label,
+                required: field.required,
+                placeholder: field.placeholder,
+                value: values[field.key] ?? '',
+                disabled: busy,
+              };
+              return field.multiline ? (
+                <TextArea
+                  key={field.key}
+                  {...common}
+                  onChange={(e) => setValues((v) => ({ ...v, [field.key]: e.target.value }))}
+                />
+              ) : (
+                <TextField
+                  key={field.key}
+                  {...common}
+                  onChange={(e) => setValues((v) => ({ ...v, [field.key]: e.target.value }))}
+                />
+              );
+            })}
           </div>
-          <div className={styles.footer}>
-            <Button disabled={busy} onClick={close}>
-              Cancel
-            </Button>
-            <Button type="submit" variant="primary" busy={busy} busyLabel={busyLabel} disabled={missing}>
-              {submitLabel}
-            </Button>
-          </div>
-        </form>
-      </Dialog.Content>
-    </>
+          <DialogError text={error} />
+        </div>
+        <div className={styles.footer}>
+          <Button disabled={busy} onClick={close}>
+            Cancel
+          </Button>
+          <Button type="submit" variant="primary" busy={busy} busyLabel={busyLabel} disabled={missing}>
+            {submitLabel}
+          </Button>
+        </div>
+      </form>
+    </ModalContent>
   );
 }
