@@ -38,7 +38,7 @@ function FieldFrame({
   children,
 }: FieldFrameProps): ReactElement {
   return (
-    <div className={[styles.field, className].filter(Boolean).join(' ')}>
+    <div className={classes(styles.field, className)}>
       {label !== undefined && (
         <label htmlFor={id} className={hideLabel ? 'ov-visually-hidden' : styles.label}>
           {label}
@@ -64,12 +64,6 @@ function FieldFrame({
   );
 }
 
-function describedBy(id: string, hint: ReactNode, error: ReactNode): string | undefined {
-  if (error) return `${id}-error`;
-  if (hint) return `${id}-hint`;
-  return undefined;
-}
-
 interface CommonFieldProps {
   label?: ReactNode;
   hideLabel?: boolean;
@@ -80,50 +74,71 @@ interface CommonFieldProps {
   wrapperClassName?: string;
 }
 
+interface FieldParts<Rest> {
+  /** Props for FieldFrame. */
+  frame: Omit<FieldFrameProps, 'children'>;
+  /** Props every control carries: its id, whether it is required, and what describes it. */
+  control: {
+    id: string;
+    required?: boolean;
+    'aria-invalid'?: true;
+    'aria-describedby'?: string;
+  };
+  sizeClass: string | undefined;
+  /** The caller's remaining props, for the control itself. */
+  rest: Rest;
+}
+
+// Splits a control's props into the frame's, the shared control attributes and the rest, so each control
+// only says what is its own.
+function useFieldParts<P extends CommonFieldProps & { id?: string; required?: boolean }>({
+  label,
+  hideLabel,
+  hint,
+  error,
+  fieldSize = 'md',
+  wrapperClassName,
+  id,
+  required,
+  ...rest
+}: P): FieldParts<Omit<P, keyof CommonFieldProps | 'id' | 'required'>> {
+  const autoId = useId();
+  const inputId = id ?? autoId;
+  let described: string | undefined;
+  if (error) described = `${inputId}-error`;
+  else if (hint) described = `${inputId}-hint`;
+  return {
+    frame: { id: inputId, label, hideLabel, required, hint, error, className: wrapperClassName },
+    control: {
+      id: inputId,
+      required,
+      'aria-invalid': error ? true : undefined,
+      'aria-describedby': described,
+    },
+    sizeClass: fieldSize === 'sm' ? styles.sm : '',
+    rest,
+  };
+}
+
+function classes(...names: (string | undefined)[]): string {
+  return names.filter(Boolean).join(' ');
+}
+
 export interface TextFieldProps extends InputHTMLAttributes<HTMLInputElement>, CommonFieldProps {
   /** Leading icon inside the control. */
   icon?: ReactNode;
 }
 
 export const TextField = forwardRef<HTMLInputElement, TextFieldProps>(function TextField(
-  {
-    label,
-    hideLabel,
-    hint,
-    error,
-    fieldSize = 'md',
-    wrapperClassName,
-    icon,
-    id,
-    className,
-    required,
-    ...rest
-  },
+  { icon, className, ...props },
   ref,
 ): ReactElement {
-  const autoId = useId();
-  const inputId = id ?? autoId;
+  const { frame, control, sizeClass, rest } = useFieldParts(props);
   const input = (
-    <input
-      ref={ref}
-      id={inputId}
-      required={required}
-      aria-invalid={error ? true : undefined}
-      aria-describedby={describedBy(inputId, hint, error)}
-      className={[styles.control, fieldSize === 'sm' ? styles.sm : '', className].filter(Boolean).join(' ')}
-      {...rest}
-    />
+    <input ref={ref} {...control} className={classes(styles.control, sizeClass, className)} {...rest} />
   );
   return (
-    <FieldFrame
-      id={inputId}
-      label={label}
-      hideLabel={hideLabel}
-      required={required}
-      hint={hint}
-      error={error}
-      className={wrapperClassName}
-    >
+    <FieldFrame {...frame}>
       {icon ? (
         <div className={styles.withIcon}>
           {icon}
@@ -139,28 +154,17 @@ export const TextField = forwardRef<HTMLInputElement, TextFieldProps>(function T
 export interface TextAreaProps extends TextareaHTMLAttributes<HTMLTextAreaElement>, CommonFieldProps {}
 
 export const TextArea = forwardRef<HTMLTextAreaElement, TextAreaProps>(function TextArea(
-  { label, hideLabel, hint, error, wrapperClassName, id, className, required, fieldSize: _size, ...rest },
+  { className, ...props },
   ref,
 ): ReactElement {
-  const autoId = useId();
-  const inputId = id ?? autoId;
+  // A text area has one size; fieldSize is accepted for a uniform API and ignored.
+  const { frame, control, rest } = useFieldParts(props);
   return (
-    <FieldFrame
-      id={inputId}
-      label={label}
-      hideLabel={hideLabel}
-      required={required}
-      hint={hint}
-      error={error}
-      className={wrapperClassName}
-    >
+    <FieldFrame {...frame}>
       <textarea
         ref={ref}
-        id={inputId}
-        required={required}
-        aria-invalid={error ? true : undefined}
-        aria-describedby={describedBy(inputId, hint, error)}
-        className={[styles.control, styles.textarea, className].filter(Boolean).join(' ')}
+        {...control}
+        className={classes(styles.control, styles.textarea, className)}
         {...rest}
       />
     </FieldFrame>
@@ -180,44 +184,17 @@ export interface SelectProps extends SelectHTMLAttributes<HTMLSelectElement>, Co
 }
 
 export const Select = forwardRef<HTMLSelectElement, SelectProps>(function Select(
-  {
-    label,
-    hideLabel,
-    hint,
-    error,
-    fieldSize = 'md',
-    wrapperClassName,
-    options,
-    placeholder,
-    id,
-    className,
-    required,
-    ...rest
-  },
+  { options, placeholder, className, ...props },
   ref,
 ): ReactElement {
-  const autoId = useId();
-  const inputId = id ?? autoId;
+  const { frame, control, sizeClass, rest } = useFieldParts(props);
   return (
-    <FieldFrame
-      id={inputId}
-      label={label}
-      hideLabel={hideLabel}
-      required={required}
-      hint={hint}
-      error={error}
-      className={wrapperClassName}
-    >
+    <FieldFrame {...frame}>
       <div className={styles.selectWrap}>
         <select
           ref={ref}
-          id={inputId}
-          required={required}
-          aria-invalid={error ? true : undefined}
-          aria-describedby={describedBy(inputId, hint, error)}
-          className={[styles.control, styles.select, fieldSize === 'sm' ? styles.sm : '', className]
-            .filter(Boolean)
-            .join(' ')}
+          {...control}
+          className={classes(styles.control, styles.select, sizeClass, className)}
           {...rest}
         >
           {placeholder !== undefined && <option value="">{placeholder}</option>}
