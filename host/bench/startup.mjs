@@ -11,7 +11,7 @@ import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, readdirSync, existsSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, extname, normalize } from 'node:path';
-import { startDesktop, sleep, waitUntil } from '../tests/integration/desktop.mjs';
+import { startDesktop, sleep } from '../tests/integration/desktop.mjs';
 import { HOST_BIN, freePort } from '../tests/integration/host.mjs';
 import { connectPage } from '../tests/integration/cdp.mjs';
 
