@@ -1,11 +1,12 @@
 import { defineConfig } from 'vitest/config';
 
+import { modes } from './src/modes.ts';
+
 // One stand-in serves the whole run and every test resets it, so files run one after another.
-const modes = (process.env.ORVALIS_E2E_MODES ?? 'browser,desktop').split(',');
 
 export default defineConfig({
   test: {
-    include: modes.map((mode) => `tests/${mode}/**/*.test.ts`),
+    include: modes().map((mode) => `tests/${mode}/**/*.test.ts`),
     globalSetup: ['./src/global-setup.ts'],
     fileParallelism: false,
     testTimeout: 60_000,

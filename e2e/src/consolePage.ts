@@ -1,5 +1,5 @@
 // The console's screens as a user finds them: by role and accessible name.
-import type { Locator, Page } from 'playwright-core';
+import type { Locator, Page, WebSocket } from 'playwright-core';
 
 export const MARKER_KEY = 'kendrow.hadSession';
 
@@ -43,4 +43,31 @@ export async function hadSessionMarker(page: Page): Promise<string | null> {
 /** The estate health pill: the top bar's text that ends the estate summary. */
 export function healthPill(page: Page, text: string | RegExp): Locator {
   return page.getByRole('banner').getByText(text);
+}
+
+/**
+ * Resolves once the page holds a monitor-hub socket whose handshake the service has answered and that is
+ * still open a moment later (a socket cut before its handshake ends the start, not a reconnect).
+ * Call it before the page opens the hub.
+ */
+export function hubLive(page: Page): () => Promise<void> {
+  const live = new Set<WebSocket>();
+  page.on('websocket', (ws) => {
+    if (!ws.url().includes('/hubs/monitor')) return;
+    ws.on('framereceived', (frame) => {
+      if (String(frame.payload).startsWith('{}')) live.add(ws);
+    });
+    ws.on('close', () => live.delete(ws));
+  });
+  return async () => {
+    const deadline = Date.now() + 20_000;
+    for (;;) {
+      if (live.size > 0) {
+        await page.waitForTimeout(300);
+        if (live.size > 0) return;
+      }
+      if (Date.now() > deadline) throw new Error('the monitor hub never became live');
+      await page.waitForTimeout(100);
+    }
+  };
 }

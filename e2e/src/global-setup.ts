@@ -1,12 +1,13 @@
 // Once per run: build the console and the host against the end-to-end origin, then start the stand-in.
 import type { TestProject } from 'vitest/node';
 import { buildConsole, buildHost } from './build.ts';
+import { runsDesktopMode } from './modes.ts';
 import { startStandin } from './standin.ts';
 
 export default async function setup(_project: TestProject): Promise<() => Promise<void>> {
   const started = Date.now();
   await buildConsole();
-  if (process.env.ORVALIS_E2E_MODES !== 'browser') await buildHost();
+  if (runsDesktopMode()) await buildHost();
   process.stdout.write(`e2e: builds ready in ${((Date.now() - started) / 1000).toFixed(1)} s\n`);
   const standin = await startStandin();
   return async () => {

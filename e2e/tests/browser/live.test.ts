@@ -1,0 +1,88 @@
+// Live status end to end: a status pushed over the hub reaches the table, the health pill and the
+// notifications without a reload of the list; a dropped hub shows the reconnecting banner and recovers.
+// How fast a push lands is the benchmarks' business: the waits here are generous on purpose.
+import type { Page } from 'playwright-core';
+import { describe, expect } from 'vitest';
+import { test } from '../../src/browser.ts';
+import { healthPill, hubLive, sectionTitle, submitSignIn } from '../../src/consolePage.ts';
+import { allVms, sim, superAdmin, type VmRecord } from '../../src/sim.ts';
+
+const PUSH_WAIT = 5000;
+
+const isListLoad = (url: string): boolean => new URL(url).pathname === '/api/vms';
+
+/** Counts the workstation-list requests from now on. */
+function countListLoads(page: Page): () => number {
+  let n = 0;
+  page.on('request', (r) => {
+    if (isListLoad(r.url())) n += 1;
+  });
+  return () => n;
+}
+
+// A healthy estate first, so that one machine going offline is the only thing the pill can report.
+async function healthyEstate(): Promise<VmRecord[]> {
+  const all = await allVms();
+  for (const vm of all) if (vm.status !== 'Online') await sim.setVmStatus(vm.id, 'Online');
+  return all;
+}
+
+async function signedInOnVms(page: Page, url: string): Promise<void> {
+  const admin = await superAdmin();
+  const live = hubLive(page);
+  await page.goto(url);
+  await submitSignIn(page, admin.email, admin.password);
+  await sectionTitle(page, 'Virtual Machines').waitFor();
+  await live();
+}
+
+function rowOf(page: Page, vm: VmRecord) {
+  return page.getByRole('table', { name: 'Virtual machines' }).getByRole('row').filter({ hasText: vm.name });
+}
+
+describe('live status (browser)', () => {
+  test('a machine going offline shows in the table, the pill and the notifications', async ({
+    page,
+    consoleUrl,
+  }) => {
+    const vms = await healthyEstate();
+    await signedInOnVms(page, consoleUrl('/vms'));
+    await healthPill(page, `${vms.length} VMs healthy`).waitFor();
+
+    const target = vms[0]!;
+    const row = rowOf(page, target);
+    await row.getByText('Connected', { exact: true }).waitFor();
+    const listLoads = countListLoads(page);
+    await sim.setVmStatus(target.id, 'Offline');
+    await row.getByText('Offline', { exact: true }).waitFor({ timeout: PUSH_WAIT });
+    await healthPill(page, '1 offline').waitFor({ timeout: PUSH_WAIT });
+    // The push did it, not a reload of the list.
+    expect(listLoads()).toBe(0);
+
+    await page
+      .getByRole('banner')
+      .getByRole('button', { name: /^\d+ notifications?$/ })
+      .click();
+    const panel = page.getByRole('dialog', { name: 'Notifications' });
+    await panel.getByText('1 machine is not reporting').waitFor();
+    expect(await panel.getByText(target.name).count()).toBe(1);
+  });
+
+  test('a dropped hub shows the reconnecting banner and recovers', async ({ page, consoleUrl }) => {
+    const vms = await healthyEstate();
+    await signedInOnVms(page, consoleUrl('/vms'));
+    const banner = page.getByText('Reconnecting to live status');
+
+    // Once reconnected the frame reloads the list; wait for that answer so it cannot overwrite the push below.
+    const reloaded = page.waitForResponse((r) => isListLoad(r.url()), { timeout: 20_000 });
+    await sim.dropHub();
+    await banner.waitFor();
+    await banner.waitFor({ state: 'hidden', timeout: 15_000 });
+    await reloaded;
+    // The new connection carries pushes again.
+    const target = vms[1]!;
+    await sim.setVmStatus(target.id, 'Error');
+    await rowOf(page, target).getByText('Error', { exact: true }).waitFor({ timeout: PUSH_WAIT });
+    await healthPill(page, '1 needs attention').waitFor({ timeout: PUSH_WAIT });
+  });
+});
