@@ -13,7 +13,9 @@ import { TOO_MANY_ATTEMPTS } from './throttle.ts';
 const PAGE_HEADERS = {
   'cache-control': 'no-store',
   'x-frame-options': 'DENY',
-  'referrer-policy': 'no-referrer',
+  // Not no-referrer: under it the browser sends `Origin: null` with the page's own form post, which the
+  // origin check refuses.
+  'referrer-policy': 'same-origin',
 };
 
 /**
