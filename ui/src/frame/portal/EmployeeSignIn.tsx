@@ -7,7 +7,7 @@ import type { EmployeeProfile } from '../../service/types';
 import { AuthPanel } from '../signin/AuthPanel';
 import { Messages } from '../signin/Messages';
 import styles from '../signin/forms.module.css';
-import { PortalField } from './PortalField';
+import { AuthField } from '../signin/AuthField';
 
 type Mode = 'login' | 'register' | 'forgot';
 
@@ -83,7 +83,7 @@ export function EmployeeSignIn({ onSignedIn }: EmployeeSignInProps): ReactElemen
       <form className={styles.form} onSubmit={submit}>
         <Messages info={info} error={error} />
         {mode === 'register' && (
-          <PortalField
+          <AuthField
             label="Full name"
             placeholder="Jordan Rivera"
             autoComplete="name"
@@ -92,7 +92,7 @@ export function EmployeeSignIn({ onSignedIn }: EmployeeSignInProps): ReactElemen
             onValueChange={setFullName}
           />
         )}
-        <PortalField
+        <AuthField
           label="Email"
           type="email"
           placeholder="jordan.rivera@company.com"
@@ -102,7 +102,7 @@ export function EmployeeSignIn({ onSignedIn }: EmployeeSignInProps): ReactElemen
           onValueChange={setEmail}
         />
         {mode !== 'forgot' && (
-          <PortalField
+          <AuthField
             label="Password"
             type="password"
             placeholder={mode === 'register' ? 'At least 12 characters' : '••••••••••••'}
@@ -114,7 +114,7 @@ export function EmployeeSignIn({ onSignedIn }: EmployeeSignInProps): ReactElemen
         )}
         {mode === 'register' && (
           <>
-            <PortalField
+            <AuthField
               label="Workstation code"
               placeholder="e.g. VM-0042"
               hint="The code your administrator gave you for your machine."
@@ -122,7 +122,7 @@ export function EmployeeSignIn({ onSignedIn }: EmployeeSignInProps): ReactElemen
               value={vmCode}
               onValueChange={setVmCode}
             />
-            <PortalField
+            <AuthField
               label="Job title (optional)"
               placeholder="Frontend Engineer"
               autoComplete="organization-title"

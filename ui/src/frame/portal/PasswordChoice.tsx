@@ -7,7 +7,7 @@ import type { EmployeeProfile } from '../../service/types';
 import { AuthPanel } from '../signin/AuthPanel';
 import { Messages } from '../signin/Messages';
 import styles from '../signin/forms.module.css';
-import { PortalField } from './PortalField';
+import { AuthField } from '../signin/AuthField';
 
 export const MIN_PASSWORD_LENGTH = 12;
 
@@ -56,7 +56,7 @@ export function PasswordChoice({ onProfileChange, onSignOut }: PasswordChoicePro
     >
       <form className={styles.form} onSubmit={submit} noValidate>
         <Messages error={error} />
-        <PortalField
+        <AuthField
           label="Temporary password"
           type="password"
           placeholder="The one you were given"
@@ -65,7 +65,7 @@ export function PasswordChoice({ onProfileChange, onSignOut }: PasswordChoicePro
           value={temporary}
           onValueChange={setTemporary}
         />
-        <PortalField
+        <AuthField
           label="New password"
           type="password"
           placeholder="At least 12 characters"
@@ -73,7 +73,7 @@ export function PasswordChoice({ onProfileChange, onSignOut }: PasswordChoicePro
           value={next}
           onValueChange={setNext}
         />
-        <PortalField
+        <AuthField
           label="Confirm new password"
           type="password"
           placeholder="Repeat your new password"

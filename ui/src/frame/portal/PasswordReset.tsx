@@ -6,7 +6,7 @@ import { resetEmployeePassword } from '../../service/employeeAuth';
 import { AuthPanel } from '../signin/AuthPanel';
 import { Messages } from '../signin/Messages';
 import styles from '../signin/forms.module.css';
-import { PortalField } from './PortalField';
+import { AuthField } from '../signin/AuthField';
 
 export interface PasswordResetProps {
   token: string;
@@ -55,7 +55,7 @@ export function PasswordReset({ token, onBackToSignIn }: PasswordResetProps): Re
     <AuthPanel title="Set a new password">
       <form className={styles.form} onSubmit={submit} noValidate>
         <Messages error={error} />
-        <PortalField
+        <AuthField
           label="New password"
           type="password"
           placeholder="At least 12 characters"
@@ -64,7 +64,7 @@ export function PasswordReset({ token, onBackToSignIn }: PasswordResetProps): Re
           value={next}
           onValueChange={setNext}
         />
-        <PortalField
+        <AuthField
           label="Confirm new password"
           type="password"
           placeholder="Re-enter it"

@@ -2,6 +2,7 @@
 import { ArrowLeft, Send } from 'lucide-react';
 import type { FormEvent, ReactElement } from 'react';
 import { Button } from '../../kit/Button';
+import { AuthField } from './AuthField';
 import { Messages } from './Messages';
 import styles from './forms.module.css';
 
@@ -19,22 +20,17 @@ export function ForgotForm(props: ForgotFormProps): ReactElement {
   return (
     <form className={styles.form} onSubmit={props.onSubmit}>
       <Messages info={props.info} error={props.error} />
-      <div className={styles.field}>
-        <label htmlFor="forgot-email" className={styles.label}>
-          Email address
-        </label>
-        <input
-          id="forgot-email"
-          className={styles.input}
-          type="email"
-          autoComplete="email"
-          required
-          autoFocus
-          placeholder="name@company.com"
-          value={props.email}
-          onChange={(e) => props.onEmailChange(e.target.value)}
-        />
-      </div>
+      <AuthField
+        id="forgot-email"
+        label="Email address"
+        type="email"
+        autoComplete="email"
+        required
+        autoFocus
+        placeholder="name@company.com"
+        value={props.email}
+        onValueChange={props.onEmailChange}
+      />
       <Button
         type="submit"
         variant="primary"

@@ -3,6 +3,7 @@ import { Eye, EyeOff, LogIn } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import type { FormEvent, ReactElement } from 'react';
 import { Button } from '../../kit/Button';
+import { AuthField } from './AuthField';
 import { Messages } from './Messages';
 import styles from './forms.module.css';
 
@@ -45,38 +46,30 @@ export function SignInForm(props: SignInFormProps): ReactElement {
   return (
     <form className={styles.form} onSubmit={props.onSubmit} noValidate={false}>
       <Messages info={props.info} error={props.error} />
-      <div className={styles.field}>
-        <label htmlFor="signin-email" className="ov-visually-hidden">
-          Email address
-        </label>
-        <input
-          ref={emailRef}
-          id="signin-email"
-          className={styles.input}
-          type="email"
-          autoComplete="username"
-          required
-          placeholder="name@company.com"
-          value={props.email}
-          onChange={(e) => props.onEmailChange(e.target.value)}
-        />
-      </div>
-      <div className={styles.field}>
-        <label htmlFor="signin-password" className="ov-visually-hidden">
-          Password
-        </label>
-        <div className={styles.passwordWrap}>
-          <input
-            ref={passwordRef}
-            id="signin-password"
-            className={styles.input}
-            type={showPassword ? 'text' : 'password'}
-            autoComplete="current-password"
-            required
-            placeholder="Password"
-            value={props.password}
-            onChange={(e) => props.onPasswordChange(e.target.value)}
-          />
+      <AuthField
+        ref={emailRef}
+        id="signin-email"
+        label="Email address"
+        hideLabel
+        type="email"
+        autoComplete="username"
+        required
+        placeholder="name@company.com"
+        value={props.email}
+        onValueChange={props.onEmailChange}
+      />
+      <AuthField
+        ref={passwordRef}
+        id="signin-password"
+        label="Password"
+        hideLabel
+        type={showPassword ? 'text' : 'password'}
+        autoComplete="current-password"
+        required
+        placeholder="Password"
+        value={props.password}
+        onValueChange={props.onPasswordChange}
+        trailing={
           <button
             type="button"
             className={styles.reveal}
@@ -86,28 +79,21 @@ export function SignInForm(props: SignInFormProps): ReactElement {
           >
             {showPassword ? <EyeOff size={17} /> : <Eye size={17} />}
           </button>
-        </div>
-      </div>
+        }
+      />
       {codeStep && (
-        <div className={styles.field}>
-          <label htmlFor="signin-code" className={styles.label}>
-            Authenticator code
-          </label>
-          <input
-            ref={codeRef}
-            id="signin-code"
-            className={`${styles.input} ${styles.mono}`}
-            inputMode="numeric"
-            autoComplete="one-time-code"
-            placeholder="6-digit code or recovery code"
-            aria-describedby="signin-code-hint"
-            value={props.code}
-            onChange={(e) => props.onCodeChange(e.target.value)}
-          />
-          <span id="signin-code-hint" className={styles.hint}>
-            Enter the code from your authenticator app, or a recovery code.
-          </span>
-        </div>
+        <AuthField
+          ref={codeRef}
+          id="signin-code"
+          label="Authenticator code"
+          className={styles.mono}
+          inputMode="numeric"
+          autoComplete="one-time-code"
+          placeholder="6-digit code or recovery code"
+          hint="Enter the code from your authenticator app, or a recovery code."
+          value={props.code}
+          onValueChange={props.onCodeChange}
+        />
       )}
       <div className={styles.options}>
         <label className={styles.check}>
