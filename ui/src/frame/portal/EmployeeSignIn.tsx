@@ -6,6 +6,7 @@ import { employeeSignIn, registerEmployee, requestPasswordReset } from '../../se
 import type { EmployeeProfile } from '../../service/types';
 import { AuthPanel } from '../signin/AuthPanel';
 import { Messages } from '../signin/Messages';
+import { useFormStatus } from '../signin/useFormStatus';
 import styles from '../signin/forms.module.css';
 import { AuthField } from '../signin/AuthField';
 
@@ -34,22 +35,16 @@ export function EmployeeSignIn({ onSignedIn }: EmployeeSignInProps): ReactElemen
   const [fullName, setFullName] = useState('');
   const [vmCode, setVmCode] = useState('');
   const [jobTitle, setJobTitle] = useState('');
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState('');
-  const [info, setInfo] = useState('');
+  const { busy, error, info, setBusy, setError, setInfo, clearMessages, start } = useFormStatus();
 
   const switchMode = (next: Mode): void => {
     setMode(next);
-    setError('');
-    setInfo('');
+    clearMessages();
   };
 
   const submit = async (event: FormEvent): Promise<void> => {
     event.preventDefault();
-    if (busy) return;
-    setError('');
-    setInfo('');
-    setBusy(true);
+    if (!start()) return;
     try {
       if (mode === 'login') {
         onSignedIn(await employeeSignIn(email.trim(), password));

@@ -13,6 +13,7 @@ import { SignInForm } from './SignInForm';
 import { ForgotForm } from './ForgotForm';
 import { readRememberedEmail, rememberEmail } from './rememberedEmail';
 import { SsoButtons } from './SsoButtons';
+import { useFormStatus } from './useFormStatus';
 import styles from './SignInPage.module.css';
 
 export const SESSION_EXPIRED_NOTICE = 'Your session expired — please sign in again.';
@@ -52,9 +53,9 @@ export function SignInPage({
   const [rememberMe, setRememberMe] = useState(remembered !== '');
   const [codeStep, setCodeStep] = useState(false);
   const [code, setCode] = useState('');
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState('');
-  const [info, setInfo] = useState(expired ? SESSION_EXPIRED_NOTICE : '');
+  const { busy, error, info, setBusy, setError, setInfo, clearMessages, start } = useFormStatus(
+    expired ? SESSION_EXPIRED_NOTICE : '',
+  );
   const [providers, setProviders] = useState<SsoProvider[]>([]);
   const [ssoStarting, setSsoStarting] = useState(false);
   const ssoHandled = useRef(false);
@@ -93,16 +94,12 @@ export function SignInPage({
 
   const switchView = (next: 'signin' | 'forgot'): void => {
     setView(next);
-    setError('');
-    setInfo('');
+    clearMessages();
   };
 
   const submitSignIn = async (event: FormEvent): Promise<void> => {
     event.preventDefault();
-    if (busy) return;
-    setError('');
-    setInfo('');
-    setBusy(true);
+    if (!start()) return;
     try {
       const result = await combinedSignIn({ email, password, code: codeStep ? code : null, codeStep });
       if (result === 'mfa-required') {
@@ -122,10 +119,7 @@ export function SignInPage({
 
   const submitForgot = async (event: FormEvent): Promise<void> => {
     event.preventDefault();
-    if (busy) return;
-    setError('');
-    setInfo('');
-    setBusy(true);
+    if (!start()) return;
     try {
       const message = await requestPasswordReset(email.trim());
       setInfo(message || 'If that address belongs to an employee account, a reset link is on its way.');
