@@ -7,7 +7,7 @@ import type {
   OwnAdministratorRecord as ConsoleOwnAdministratorRecord,
   SsoProvider as ConsoleSsoProvider,
 } from '../../ui/src/service/types.ts';
-import type { BreakSummary as ConsoleBreakSummary } from '../../ui/src/frame/frameTypes.ts';
+import type { BreakSummary as ConsoleBreakSummary } from '../../ui/src/realtime/types.ts';
 import type { WorkstationRecord } from './workstations/store.ts';
 import type { OwnAdministratorRecord } from './admin/store.ts';
 import type { EmployeeProfile } from './employees/store.ts';

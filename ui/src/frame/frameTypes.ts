@@ -1,23 +1,7 @@
-// Types of the frame's shared data that come from other subsystems' live feeds.
-// Kept here so the frame context compiles on its own; realtime/ may own the records later and
-// this file then re-exports them.
+// Types of the frame's shared data that come from other subsystems' live feeds; the hub's records
+// belong to realtime/ and the row to workstations/, re-exported so frame users have one place.
 
-/** Whether the monitor hub's pushes are arriving. */
-export type LiveStatus = 'connecting' | 'live' | 'reconnecting' | 'down';
-
-/** One workstation's breaks today, as the service sums them up. */
-export interface BreakSummary {
-  virtualMachineId: string;
-  totalBreakSeconds: number;
-  breakCount: number;
-  onBreak: boolean;
-  activeBreakStartedUtc: string | null;
-  activeBreakPlannedSeconds: number;
-  activeBreakIsOverstay: boolean;
-}
-
-/** Break state by workstation id. */
-export type BreakStateByWorkstation = Readonly<Record<string, BreakSummary>>;
+export type { BreakStateByWorkstation, BreakSummary, LiveStatus } from '../realtime/types';
 
 /** A workstation whose employee is locked out by an open violation. */
 export interface LockedWorkstation {

@@ -1,6 +1,21 @@
 // Records that arrive over the monitor hub, and the toast the console makes of a break.
 
-export type { BreakStateByWorkstation, BreakSummary, LiveStatus } from '../frame/frameTypes';
+/** Whether the monitor hub's pushes are arriving. */
+export type LiveStatus = 'connecting' | 'live' | 'reconnecting' | 'down';
+
+/** One workstation's breaks today, as the service sums them up. */
+export interface BreakSummary {
+  virtualMachineId: string;
+  totalBreakSeconds: number;
+  breakCount: number;
+  onBreak: boolean;
+  activeBreakStartedUtc: string | null;
+  activeBreakPlannedSeconds: number;
+  activeBreakIsOverstay: boolean;
+}
+
+/** Break state by workstation id. */
+export type BreakStateByWorkstation = Readonly<Record<string, BreakSummary>>;
 
 /** `VmStatusChanged`: a workstation's service status changed. */
 export interface VmStatusChangedEvent {
