@@ -1,14 +1,9 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { ADMIN, getJson, signIn, startServer, type Json, type TestServer } from '../testing/server.ts';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { getJson, useTestServer, type Json } from '../testing/server.ts';
 import { latestAudit, recordAudit } from './store.ts';
 
-let server: TestServer;
-const tokens: Record<string, string> = {};
-beforeAll(async () => {
-  server = await startServer();
-  for (const key of ['super', 'admin', 'adminNoRecordings', 'monitor'] as const) {
-    tokens[key] = (await signIn(server, ADMIN[key])).accessToken;
-  }
+const { server, tokens } = useTestServer({}, ['super', 'admin', 'adminNoRecordings', 'monitor']);
+beforeAll(() => {
   recordAudit(server.ctx.db, {
     eventType: 'ConfigurationChanged',
     actorId: 'adm-super',
@@ -17,7 +12,6 @@ beforeAll(async () => {
     at: new Date(Date.now() + 60_000),
   });
 });
-afterAll(() => server.close());
 
 function exportCsv(token: string, query = ''): Promise<Response> {
   return fetch(`${server.url}/api/audit-events/export${query}`, {

@@ -1,21 +1,8 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { totpCode } from './totp.ts';
-import {
-  ADMIN,
-  PASSWORD,
-  getJson,
-  postJson,
-  signIn,
-  startServer,
-  type TestServer,
-  json,
-} from '../testing/server.ts';
+import { ADMIN, PASSWORD, getJson, postJson, signIn, useTestServer, json } from '../testing/server.ts';
 
-let server: TestServer;
-beforeAll(async () => {
-  server = await startServer();
-});
-afterAll(() => server.close());
+const { server } = useTestServer();
 
 describe('MFA enrolment', () => {
   it('enrols, then asks for codes at sign-in, takes each recovery code once, and disables', async () => {

@@ -1,4 +1,4 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { decodeJwt } from 'jose';
 import { totpCode } from './totp.ts';
 import { latestAudit } from '../audit/store.ts';
@@ -10,15 +10,11 @@ import {
   postJson,
   signIn,
   startServer,
-  type TestServer,
+  useTestServer,
   json,
 } from '../testing/server.ts';
 
-let server: TestServer;
-beforeAll(async () => {
-  server = await startServer();
-});
-afterAll(() => server.close());
+const { server } = useTestServer();
 
 const login = (body: object): Promise<Response> => postJson(`${server.url}/api/auth/login`, body);
 const refresh = (cookie?: string): Promise<Response> =>

@@ -1,22 +1,10 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import {
-  ADMIN,
-  CONSOLE_ORIGIN,
-  PASSWORD,
-  cookieFrom,
-  startServer,
-  type TestServer,
-  json,
-} from '../testing/server.ts';
+import { describe, expect, it } from 'vitest';
+import { ADMIN, CONSOLE_ORIGIN, PASSWORD, cookieFrom, useTestServer, json } from '../testing/server.ts';
 
-let server: TestServer;
-beforeAll(async () => {
-  server = await startServer({
-    allowedOrigins: ['orvalis://app', CONSOLE_ORIGIN],
-    consoleOrigin: CONSOLE_ORIGIN,
-  });
+const { server } = useTestServer({
+  allowedOrigins: ['orvalis://app', CONSOLE_ORIGIN],
+  consoleOrigin: CONSOLE_ORIGIN,
 });
-afterAll(() => server.close());
 
 async function start(origin?: string): Promise<string> {
   const connections = await json(fetch(`${server.url}/api/auth/sso/connections`));

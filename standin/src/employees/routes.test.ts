@@ -1,12 +1,8 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { latestAudit } from '../audit/store.ts';
-import { PASSWORD, postJson, startServer, type Json, type TestServer, json } from '../testing/server.ts';
+import { PASSWORD, postJson, useTestServer, type Json, json } from '../testing/server.ts';
 
-let server: TestServer;
-beforeAll(async () => {
-  server = await startServer();
-});
-afterAll(() => server.close());
+const { server } = useTestServer();
 
 const call = (path: string, body?: object, token?: string): Promise<Response> =>
   postJson(`${server.url}${path}`, body, token ? { authorization: `Bearer ${token}` } : {});

@@ -1,11 +1,7 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { CONSOLE_ORIGIN, PASSWORD, postJson, startServer, type TestServer, json } from '../testing/server.ts';
+import { describe, expect, it } from 'vitest';
+import { CONSOLE_ORIGIN, PASSWORD, postJson, startServer, useTestServer, json } from '../testing/server.ts';
 
-let server: TestServer;
-beforeAll(async () => {
-  server = await startServer({ allowedOrigins: ['orvalis://app', CONSOLE_ORIGIN] });
-});
-afterAll(() => server.close());
+const { server } = useTestServer({ allowedOrigins: ['orvalis://app', CONSOLE_ORIGIN] });
 
 describe('cross-origin calls', () => {
   it.each(['orvalis://app', CONSOLE_ORIGIN])('lets %s call with credentials', async (origin) => {

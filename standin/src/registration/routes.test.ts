@@ -1,24 +1,8 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import {
-  ADMIN,
-  getJson,
-  json,
-  postJson,
-  signIn,
-  startServer,
-  type Json,
-  type TestServer,
-} from '../testing/server.ts';
+import { describe, expect, it } from 'vitest';
+import { getJson, json, postJson, useTestServer, type Json } from '../testing/server.ts';
 import { latestAudit } from '../audit/store.ts';
 
-let server: TestServer;
-const tokens: Record<string, string> = {};
-beforeAll(async () => {
-  server = await startServer();
-  for (const key of ['super', 'admin', 'monitor'] as const)
-    tokens[key] = (await signIn(server, ADMIN[key])).accessToken;
-});
-afterAll(() => server.close());
+const { server, tokens } = useTestServer({}, ['super', 'admin', 'monitor']);
 
 const body = {
   name: 'QA-WorkStation-42',

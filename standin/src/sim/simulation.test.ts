@@ -1,14 +1,10 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { Simulation } from './simulation.ts';
-import { startServer, type TestServer } from '../testing/server.ts';
+import { useTestServer } from '../testing/server.ts';
 import { runningBreaks } from '../breaks/store.ts';
 import { allVms } from '../workstations/store.ts';
 
-let server: TestServer;
-beforeAll(async () => {
-  server = await startServer();
-});
-afterAll(() => server.close());
+const { server } = useTestServer();
 
 /** A generator that replays the given values, then repeats the last. */
 const scripted = (values: number[]): (() => number) => {

@@ -1,3 +1,4 @@
+import { afterAll, beforeAll } from 'vitest';
 import type { FastifyInstance } from 'fastify';
 import type { AddressInfo } from 'node:net';
 import { buildApp, type BuildOptions } from '../app.ts';
@@ -86,4 +87,48 @@ export const ADMIN = {
 /** The JSON body of a response, read loosely as test answers are. */
 export async function json(res: Response | Promise<Response>): Promise<Json> {
   return (await res).json();
+}
+
+export type AdminKey = keyof typeof ADMIN;
+
+export interface ServerFixture<K extends AdminKey> {
+  /** The file's stand-in; readable once the file's first hook has run. */
+  server: TestServer;
+  /** An access token for each administrator asked for. */
+  tokens: Record<K, string>;
+}
+
+/**
+ * One stand-in for a whole test file, started before its tests (signing in the given administrators)
+ * and closed after them. `server` reads through to the running one, so tests use it as they would
+ * a TestServer of their own.
+ */
+export function useTestServer<K extends AdminKey = never>(
+  options: BuildOptions = {},
+  signInAs: readonly K[] = [],
+): ServerFixture<K> {
+  let started: TestServer | undefined;
+  const running = (): TestServer => {
+    if (started === undefined) throw new Error('the test server starts in beforeAll');
+    return started;
+  };
+  const tokens = {} as Record<K, string>;
+  beforeAll(async () => {
+    started = await startServer(options);
+    for (const key of signInAs) tokens[key] = (await signIn(started, ADMIN[key])).accessToken;
+  });
+  afterAll(() => started?.close());
+  const server: TestServer = {
+    get url() {
+      return running().url;
+    },
+    get app() {
+      return running().app;
+    },
+    get ctx() {
+      return running().ctx;
+    },
+    close: () => running().close(),
+  };
+  return { server, tokens };
 }

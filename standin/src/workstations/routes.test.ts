@@ -1,28 +1,14 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import {
-  ADMIN,
-  getJson,
-  postJson,
-  signIn,
-  startServer,
-  type Json,
-  type TestServer,
-} from '../testing/server.ts';
+import { describe, expect, it } from 'vitest';
+import { ADMIN, getJson, postJson, signIn, useTestServer, type Json } from '../testing/server.ts';
 import { MACHINES } from '../seed/estate.ts';
 
-let server: TestServer;
-let superToken: string;
-beforeAll(async () => {
-  server = await startServer({ vmPageSizeCap: 10 });
-  superToken = (await signIn(server, ADMIN.super)).accessToken;
-});
-afterAll(() => server.close());
+const { server, tokens } = useTestServer({ vmPageSizeCap: 10 }, ['super']);
 
 describe('GET /api/vms', () => {
   it('pages with the cap applied and reported, in a stable order', async () => {
     const seen: string[] = [];
     for (const page of [1, 2, 3]) {
-      const { status, body } = await getJson(server, `/api/vms?page=${page}&pageSize=200`, superToken);
+      const { status, body } = await getJson(server, `/api/vms?page=${page}&pageSize=200`, tokens.super);
       expect(status).toBe(200);
       expect(body.pageSize).toBe(10);
       expect(body.totalCount).toBe(MACHINES.length);
@@ -30,24 +16,24 @@ describe('GET /api/vms', () => {
     }
     expect(seen).toHaveLength(MACHINES.length);
     expect(new Set(seen).size).toBe(MACHINES.length);
-    const beyond = await getJson(server, '/api/vms?page=4&pageSize=10', superToken);
+    const beyond = await getJson(server, '/api/vms?page=4&pageSize=10', tokens.super);
     expect(beyond.body.items).toEqual([]);
-    const small = await getJson(server, '/api/vms?page=2&pageSize=5', superToken);
+    const small = await getJson(server, '/api/vms?page=2&pageSize=5', tokens.super);
     expect(small.body.pageSize).toBe(5);
     expect(small.body.items.map((v: Json) => v.id)).toEqual(seen.slice(5, 10));
   });
 
   it.each(['page=0', 'page=abc', 'pageSize=-1', 'pageSize=1.5'])('refuses %s with 400', async (query) => {
-    const { status, body } = await getJson(server, `/api/vms?${query}`, superToken);
+    const { status, body } = await getJson(server, `/api/vms?${query}`, tokens.super);
     expect(status).toBe(400);
     expect(body.message).toEqual(expect.any(String));
   });
 
   it('sends the workstation record with absent values left out', async () => {
-    const { body } = await getJson(server, '/api/vms?page=1&pageSize=100', superToken);
+    const { body } = await getJson(server, '/api/vms?page=1&pageSize=100', tokens.super);
     const all: Json[] = [];
     for (let p = 1; p <= Math.ceil(body.totalCount / body.pageSize); p++) {
-      all.push(...(await getJson(server, `/api/vms?page=${p}&pageSize=100`, superToken)).body.items);
+      all.push(...(await getJson(server, `/api/vms?page=${p}&pageSize=100`, tokens.super)).body.items);
     }
     const online = all.find((v) => v.employeeName === 'Jane Doe');
     expect(online).toMatchObject({
@@ -88,18 +74,18 @@ describe('GET /api/vms', () => {
       times: 2,
     });
     for (let i = 0; i < 2; i++) {
-      const res = await getJson(server, '/api/vms', superToken);
+      const res = await getJson(server, '/api/vms', tokens.super);
       expect(res).toEqual({
         status: 503,
         body: { message: 'Down for a moment.', error: 'Service Unavailable', code: 'maintenance' },
       });
     }
-    expect((await getJson(server, '/api/vms', superToken)).status).toBe(200);
+    expect((await getJson(server, '/api/vms', tokens.super)).status).toBe(200);
   });
 });
 
 describe('GET /api/breaks/summary', () => {
-  const summary = async (token = superToken): Promise<Json[]> => {
+  const summary = async (token = tokens.super): Promise<Json[]> => {
     const from = new Date(Date.now() - 24 * 3600_000).toISOString();
     const res = await getJson(
       server,
@@ -158,7 +144,7 @@ describe('GET /api/breaks/summary', () => {
     const res = await getJson(
       server,
       '/api/breaks/summary?fromUtc=2025-01-02T00:00:00Z&toUtc=2025-01-01T00:00:00Z',
-      superToken,
+      tokens.super,
     );
     expect(res.status).toBe(400);
   });
