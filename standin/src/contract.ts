@@ -7,11 +7,9 @@ import type {
   OwnAdministratorRecord as ConsoleOwnAdministratorRecord,
   SsoProvider as ConsoleSsoProvider,
 } from '../../ui/src/service/types.ts';
-import type { BreakSummary as ConsoleBreakSummary } from '../../ui/src/realtime/types.ts';
 import type { WorkstationRecord } from './workstations/store.ts';
 import type { OwnAdministratorRecord } from './admin/store.ts';
 import type { EmployeeProfile } from './employees/store.ts';
-import type { BreakSummary } from './breaks/store.ts';
 import type { BreakChanged } from './breaks/events.ts';
 
 type Fits<T extends U, U> = [T, U];
@@ -20,7 +18,6 @@ export type ServiceContract = [
   Fits<WorkstationRecord, ConsoleWorkstationRecord>,
   Fits<OwnAdministratorRecord, ConsoleOwnAdministratorRecord>,
   Fits<EmployeeProfile, ConsoleEmployeeProfile>,
-  Fits<BreakSummary, ConsoleBreakSummary>,
   Fits<{ enabled: boolean; recoveryCodesRemaining: number }, ConsoleMfaStatus>,
   Fits<{ id: string; displayName: string }, ConsoleSsoProvider>,
   Fits<BreakChanged['kind'], 'Started' | 'Overstay' | 'Ended'>,

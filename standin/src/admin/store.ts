@@ -1,5 +1,6 @@
 import type { Db, Migration } from '../db/database.ts';
 import type { Role } from '../auth/tokens.ts';
+import type { AdministratorRecord, AdministratorStatus } from '../../../ui/src/service/types.ts';
 
 export const adminMigrations: Migration[] = [
   {
@@ -92,14 +93,12 @@ export const CAPABILITIES = [
   'TolvaneViewAnalytics',
 ] as const;
 
-export type AdminStatus = 'Active' | 'Disabled' | 'Locked';
-
 export interface AdminRow {
   id: string;
   email: string;
   display_name: string;
   role: Role;
-  status: AdminStatus;
+  status: AdministratorStatus;
   organization_id: string | null;
   password_hash: string;
   must_change_password: number;
@@ -112,15 +111,7 @@ export interface AdminRow {
 }
 
 /** The administrator record as the service lists it. */
-export interface AdministratorRecord {
-  id: string;
-  displayName: string;
-  email: string;
-  role: Role;
-  status: AdminStatus;
-  organizationId: string | null;
-  lastLoginUtc: string | null;
-}
+export type { AdministratorRecord };
 
 export interface OwnAdministratorRecord extends AdministratorRecord {
   avatarUrl: string | null;

@@ -1,4 +1,5 @@
 import { randomUUID } from 'node:crypto';
+import type { BreakSummary } from '../../../ui/src/realtime/types.ts';
 import type { Db, Migration } from '../db/database.ts';
 
 export const breakMigrations: Migration[] = [
@@ -26,15 +27,7 @@ export interface BreakRow {
   overstay_notified: number;
 }
 
-export interface BreakSummary {
-  virtualMachineId: string;
-  totalBreakSeconds: number;
-  breakCount: number;
-  onBreak: boolean;
-  activeBreakStartedUtc: string | null;
-  activeBreakPlannedSeconds: number;
-  activeBreakIsOverstay: boolean;
-}
+export type { BreakSummary };
 
 export function runningBreak(db: Db, vmId: string): BreakRow | undefined {
   return db.prepare('SELECT * FROM breaks WHERE vm_id = ? AND ended_utc IS NULL').get(vmId) as

@@ -1,4 +1,5 @@
 import type { Db, Migration } from '../db/database.ts';
+import type { WorkstationDisplay } from '../../../ui/src/workstations/types.ts';
 import { LIVE_GRANT, type AdminRow } from '../admin/store.ts';
 
 export const workstationMigrations: Migration[] = [
@@ -53,14 +54,6 @@ export const DEPARTMENTS = [
   'IT',
 ] as const;
 
-export interface Display {
-  id: string;
-  displayIndex: number;
-  friendlyName: string;
-  width: number;
-  height: number;
-}
-
 export interface VmRow {
   id: string;
   vm_code: string;
@@ -99,7 +92,7 @@ export interface WorkstationRecord {
   cpuPercent?: number;
   memoryPercent?: number;
   lastSeenUtc?: string;
-  displays?: Display[];
+  displays?: WorkstationDisplay[];
   sourceResolution?: string;
   enrollmentState: string;
 }
@@ -122,7 +115,7 @@ export function workstationRecord(r: VmRow): WorkstationRecord {
   if (r.cpu_percent !== null) rec.cpuPercent = r.cpu_percent;
   if (r.memory_percent !== null) rec.memoryPercent = r.memory_percent;
   if (r.last_seen_utc !== null) rec.lastSeenUtc = r.last_seen_utc;
-  if (r.displays !== null) rec.displays = JSON.parse(r.displays) as Display[];
+  if (r.displays !== null) rec.displays = JSON.parse(r.displays) as WorkstationDisplay[];
   if (r.source_resolution !== null) rec.sourceResolution = r.source_resolution;
   return rec;
 }
