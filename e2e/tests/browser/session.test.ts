@@ -61,7 +61,7 @@ describe('administrator session (browser)', () => {
     expect(await signInForm(page).submit.count()).toBe(0);
   });
 
-  test('without the marker a reload shows the sign-in page and calls nothing', async ({
+  test('without the marker the console opens on the sign-in page and calls nothing', async ({
     page,
     consoleUrl,
   }) => {
@@ -70,12 +70,14 @@ describe('administrator session (browser)', () => {
     await submitSignIn(page, admin.email, admin.password);
     await sectionTitle(page, 'Dashboard').waitFor();
     await page.evaluate(() => window.localStorage.clear());
+    // Leave first, so that the dashboard's own late calls are not counted.
+    await page.goto('about:blank');
 
     const apiCalls: string[] = [];
     page.on('request', (r) => {
       if (r.url().includes('/api/')) apiCalls.push(r.url());
     });
-    await page.reload();
+    await page.goto(consoleUrl('/'));
     await welcomePanel(page).waitFor();
     expect(apiCalls.filter((u) => !u.includes('/api/auth/sso/connections'))).toEqual([]);
   });
