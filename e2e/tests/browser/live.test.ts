@@ -78,7 +78,10 @@ describe('live status (browser)', () => {
     await sim.dropHub();
     await banner.waitFor();
     await banner.waitFor({ state: 'hidden', timeout: 15_000 });
-    await reloaded;
+    // The answer's arrival is not yet its rows on screen, and of two loads the last to finish wins: give the
+    // page a moment to apply it before the push it must not overwrite.
+    await (await reloaded).finished();
+    await page.waitForTimeout(1000);
     // The new connection carries pushes again.
     const target = vms[1]!;
     await sim.setVmStatus(target.id, 'Error');
