@@ -9,6 +9,7 @@ import { ConfirmDialog } from './ConfirmDialog';
 import { DestructiveActionDialog } from './DestructiveActionDialog';
 import { EmptyState } from './EmptyState';
 import { Select, TextArea, TextField } from './Field';
+import { FilterChips } from './FilterChips';
 import { FormDialog } from './FormDialog';
 import { byteSizeText } from './formats';
 import { NoticeStrip } from './NoticeStrip';
@@ -144,6 +145,7 @@ export function KitGallery(): ReactElement {
   const [dialog, setDialog] = useState<DialogName>((params.get('dialog') as DialogName) ?? null);
   const [selected, setSelected] = useState<Set<string>>(new Set(['r1', 'r2']));
   const [page, setPage] = useState(4);
+  const [result, setResult] = useState('success');
 
   useEffect(() => applyTheme(theme), [theme]);
 
@@ -284,6 +286,17 @@ export function KitGallery(): ReactElement {
         }
       >
         <div style={{ padding: '0 20px' }}>
+          <FilterChips
+            label="Result"
+            value={result}
+            onSelect={setResult}
+            chips={[
+              { value: 'success', label: 'Success', tone: 'green' },
+              { value: 'denied', label: 'Denied', tone: 'red' },
+              { value: 'abandoned', label: 'Abandoned', tone: 'amber' },
+              { value: 'other', label: 'Other' },
+            ]}
+          />
           <Pager
             noun="recordings"
             position="top"

@@ -2,8 +2,11 @@
 import { useEffect, useState } from 'react';
 import type { ReactElement } from 'react';
 import { Camera, RefreshCw } from 'lucide-react';
+import { Badge, toneOfColour } from '../kit/Badge';
 import { Button, IconButton } from '../kit/Button';
 import { Select } from '../kit/Field';
+import { FilterChips } from '../kit/FilterChips';
+import type { FilterChip } from '../kit/FilterChips';
 import { Spinner } from '../kit/Spinner';
 import { Table } from '../kit/Table';
 import { failureText } from '../kit/failure';
@@ -16,6 +19,10 @@ import type { ActivitySample } from './types';
 import styles from './ActivityTab.module.css';
 
 export const ACTIVITY_PAGE_SIZE = 25;
+const CATEGORY_CHIPS: readonly FilterChip<string>[] = [
+  { value: 'All', label: 'All', tone: 'blue' },
+  ...ACTIVITY_CATEGORIES.map((c) => ({ value: c, label: c, tone: categoryTone(c) })),
+];
 const COLUMNS = ['Time', 'Application', 'Window / URL', 'Task', 'Category', 'Duration', ''];
 
 export interface ActivityTabProps {
@@ -119,23 +126,16 @@ export function ActivityTab({ machines, machinesError }: ActivityTabProps): Reac
               : [{ value: '', label: 'No VMs' }]
           }
         />
-        <div className={styles.chips} role="group" aria-label="Category">
-          {['All', ...ACTIVITY_CATEGORIES].map((c) => (
-            <button
-              key={c}
-              type="button"
-              className={styles.chip}
-              data-tone={c === 'All' ? 'blue' : categoryTone(c)}
-              aria-pressed={category === c}
-              onClick={() => {
-                setCategory(c);
-                setPage(1);
-              }}
-            >
-              {c}
-            </button>
-          ))}
-        </div>
+        <FilterChips
+          label="Category"
+          appearance="solid"
+          value={category}
+          onSelect={(c) => {
+            setCategory(c);
+            setPage(1);
+          }}
+          chips={CATEGORY_CHIPS}
+        />
         <Button
           size="sm"
           icon={<RefreshCw size={14} />}
@@ -188,9 +188,7 @@ export function ActivityTab({ machines, machinesError }: ActivityTabProps): Reac
                 </td>
                 <td>{s.taskLabel || '—'}</td>
                 <td>
-                  <span className={styles.pill} data-tone={categoryTone(s.category)}>
-                    {s.category}
-                  </span>
+                  <Badge tone={toneOfColour(categoryTone(s.category))}>{s.category}</Badge>
                 </td>
                 <td>{durationText(s.durationSeconds)}</td>
                 <td>

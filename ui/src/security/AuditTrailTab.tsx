@@ -2,8 +2,11 @@
 import { useEffect, useState } from 'react';
 import type { ReactElement } from 'react';
 import { Download, Search, X } from 'lucide-react';
+import { Badge, toneOfColour } from '../kit/Badge';
 import { Button } from '../kit/Button';
 import { Select, TextField } from '../kit/Field';
+import { FilterChips } from '../kit/FilterChips';
+import type { FilterChip } from '../kit/FilterChips';
 import { Spinner } from '../kit/Spinner';
 import { Table, tableStyles } from '../kit/Table';
 import { failureText } from '../kit/failure';
@@ -15,12 +18,14 @@ import { AUDIT_PAGE_SIZE, auditExportFileName, nameOrShortId, pageCount, resultT
 import type { AuditList } from './types';
 import styles from './AuditTrailTab.module.css';
 
-const RESULT_CHIPS = [
-  ['Success', 'success'],
-  ['Denied', 'denied'],
-  ['Failed', 'failed'],
-  ['Abandoned', 'abandoned'],
-] as const;
+const RESULT_CHIPS: readonly FilterChip<string>[] = (
+  [
+    ['Success', 'success'],
+    ['Denied', 'denied'],
+    ['Failed', 'failed'],
+    ['Abandoned', 'abandoned'],
+  ] as const
+).map(([label, term]) => ({ value: term, label, tone: resultTone(term) }));
 
 const COLUMNS = ['Timestamp (UTC)', 'Event', 'Administrator', 'VM', 'Source IP', 'Result'];
 
@@ -125,23 +130,15 @@ export function AuditTrailTab({ actorNames, vmNames, canExport }: AuditTrailTabP
             ...AUDIT_EVENT_TYPES.map((t) => ({ value: t, label: eventTypeLabel(t) })),
           ]}
         />
-        <div className={styles.chips} role="group" aria-label="Result">
-          {RESULT_CHIPS.map(([label, term]) => (
-            <button
-              key={term}
-              type="button"
-              className={styles.chip}
-              data-tone={resultTone(term)}
-              aria-pressed={search === term}
-              onClick={() => {
-                setField(term);
-                applySearch(term);
-              }}
-            >
-              {label}
-            </button>
-          ))}
-        </div>
+        <FilterChips
+          label="Result"
+          value={search}
+          onSelect={(term) => {
+            setField(term);
+            applySearch(term);
+          }}
+          chips={RESULT_CHIPS}
+        />
         {filtered && (
           <Button
             size="sm"
@@ -218,9 +215,7 @@ export function AuditTrailTab({ actorNames, vmNames, canExport }: AuditTrailTabP
                 <td>{nameOrShortId(vmNames, event.vmId)}</td>
                 <td className={tableStyles.mono}>{event.sourceAddress || '—'}</td>
                 <td>
-                  <span className={styles.pill} data-tone={resultTone(event.result)}>
-                    {event.result}
-                  </span>
+                  <Badge tone={toneOfColour(resultTone(event.result))}>{event.result}</Badge>
                 </td>
               </tr>
             ))

@@ -5,6 +5,8 @@ import { Plus } from 'lucide-react';
 import { useFrame } from '../frame/FrameContext';
 import type { WorkstationRow } from '../frame/frameTypes';
 import { Button } from '../kit/Button';
+import { FilterChips } from '../kit/FilterChips';
+import type { FilterChip } from '../kit/FilterChips';
 import { Panel } from '../kit/Panel';
 import { AddVmWizard } from './AddVmWizard';
 import { DeleteVmDialog } from './DeleteVmDialog';
@@ -15,6 +17,15 @@ import { resultCountText, visibleRows } from './vmFilter';
 import type { StatusFilter } from './vmFilter';
 import { FILTER_STATUSES } from './vmPresentation';
 import styles from './VirtualMachinesPage.module.css';
+
+const STATUS_CHIPS: readonly FilterChip<StatusFilter>[] = [
+  { value: 'all', label: 'All VMs', tone: 'blue' },
+  ...FILTER_STATUSES.map((status) => ({
+    value: status,
+    label: statusLabel(status),
+    tone: statusColour(status),
+  })),
+];
 
 export function VirtualMachinesPage(): ReactElement {
   const frame = useFrame();
@@ -53,29 +64,13 @@ export function VirtualMachinesPage(): ReactElement {
         </Button>
       </header>
 
-      <div className={styles.chips} role="group" aria-label="Filter by status">
-        <button
-          type="button"
-          className={styles.chip}
-          data-colour="blue"
-          aria-pressed={filter === 'all'}
-          onClick={() => setFilter('all')}
-        >
-          All VMs
-        </button>
-        {FILTER_STATUSES.map((status) => (
-          <button
-            key={status}
-            type="button"
-            className={styles.chip}
-            data-colour={statusColour(status)}
-            aria-pressed={filter === status}
-            onClick={() => setFilter(status)}
-          >
-            {statusLabel(status)}
-          </button>
-        ))}
-      </div>
+      <FilterChips
+        label="Filter by status"
+        size="md"
+        value={filter}
+        onSelect={setFilter}
+        chips={STATUS_CHIPS}
+      />
 
       <Panel flush glass>
         <VmTable
