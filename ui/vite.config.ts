@@ -5,23 +5,28 @@ import { loadConfig } from '../scripts/config.mjs';
 
 const config = loadConfig();
 
-export default defineConfig({
-  plugins: [react()],
-  define: {
-    __ORVALIS_SERVICE_ORIGIN__: JSON.stringify(config.serviceOrigin),
-    __ORVALIS_DEMO_REQUEST_LINK__: JSON.stringify(config.demoRequestLink),
-  },
-  build: {
-    outDir: 'dist',
-    emptyOutDir: true,
-    sourcemap: false,
-    // The host serves every file itself; no inline assets as data: URLs for scripts.
-    assetsInlineLimit: 0,
-  },
-  test: {
-    environment: 'jsdom',
-    setupFiles: ['./src/test/setup.ts'],
-    include: ['src/**/*.test.{ts,tsx}'],
-    css: { modules: { classNameStrategy: 'non-scoped' } },
-  },
+export default defineConfig(({ command }) => {
+  // A build is what ships: React's production bundle whatever NODE_ENV the caller has (a test runner
+  // exports "test", which would bundle the development build with its doubled effects).
+  if (command === 'build') process.env.NODE_ENV = 'production';
+  return {
+    plugins: [react()],
+    define: {
+      __ORVALIS_SERVICE_ORIGIN__: JSON.stringify(config.serviceOrigin),
+      __ORVALIS_DEMO_REQUEST_LINK__: JSON.stringify(config.demoRequestLink),
+    },
+    build: {
+      outDir: 'dist',
+      emptyOutDir: true,
+      sourcemap: false,
+      // The host serves every file itself; no inline assets as data: URLs for scripts.
+      assetsInlineLimit: 0,
+    },
+    test: {
+      environment: 'jsdom',
+      setupFiles: ['./src/test/setup.ts'],
+      include: ['src/**/*.test.{ts,tsx}'],
+      css: { modules: { classNameStrategy: 'non-scoped' } },
+    },
+  };
 });

@@ -41,6 +41,45 @@ function rowOf(page: Page, vm: VmRecord) {
 }
 
 describe('live status (browser)', () => {
+  test('one sign-in starts the frame once: one load of each, one hub connection', async ({
+    page,
+    consoleUrl,
+  }) => {
+    const admin = await superAdmin();
+    const calls: string[] = [];
+    page.on('request', (r) => {
+      const url = new URL(r.url());
+      if (url.pathname.startsWith('/api/') || url.pathname.startsWith('/hubs/')) {
+        calls.push(`${r.method()} ${url.pathname}`);
+      }
+    });
+    let hubsOpened = 0;
+    let hubsClosed = 0;
+    page.on('websocket', (ws) => {
+      if (!ws.url().includes('/hubs/monitor')) return;
+      hubsOpened += 1;
+      ws.on('close', () => (hubsClosed += 1));
+    });
+    const live = hubLive(page);
+    await page.goto(consoleUrl('/vms'));
+    await submitSignIn(page, admin.email, admin.password);
+    await sectionTitle(page, 'Virtual Machines').waitFor();
+    await live();
+    // Room for a second start to show itself before counting.
+    await page.waitForTimeout(1500);
+
+    const count = (call: string): number => calls.filter((c) => c === call).length;
+    expect({
+      list: count('GET /api/vms'),
+      ownRecord: count('GET /api/administrators/me'),
+      tabPermissions: count('GET /api/tab-permissions/me'),
+      capabilities: count('GET /api/administrators/me/capabilities'),
+      posture: count('GET /api/security/posture'),
+      negotiate: count('POST /hubs/monitor/negotiate'),
+    }).toEqual({ list: 1, ownRecord: 1, tabPermissions: 1, capabilities: 1, posture: 1, negotiate: 1 });
+    expect({ hubsOpened, hubsClosed }).toEqual({ hubsOpened: 1, hubsClosed: 0 });
+  });
+
   test('a machine going offline shows in the table, the pill and the notifications', async ({
     page,
     consoleUrl,
