@@ -4,6 +4,7 @@ import { Badge } from '../../kit/Badge';
 import type { OwnAdministratorRecord } from '../../service/types';
 import { Avatar } from '../Avatar';
 import styles from './AdminCard.module.css';
+import surfaces from '../../kit/surfaces.module.css';
 
 function localDateTime(utc: string | null | undefined): string {
   if (!utc) return '—';
@@ -13,7 +14,7 @@ function localDateTime(utc: string | null | undefined): string {
 
 export function AdminCard({ me }: { me: OwnAdministratorRecord | null }): ReactElement {
   return (
-    <section className={styles.card} aria-label="Your account">
+    <section className={`${surfaces.glassCard} ${styles.card}`} aria-label="Your account">
       <Avatar name={me?.displayName} url={me?.avatarUrl} size={56} />
       <p className={styles.name}>{me?.displayName || '—'}</p>
       {me?.email && <p className={styles.email}>{me.email}</p>}

@@ -4,6 +4,7 @@ import type { ReactElement, ReactNode } from 'react';
 import type { DashboardFigures } from './figures';
 import { useCountUp } from './useCountUp';
 import styles from './Counters.module.css';
+import surfaces from '../../kit/surfaces.module.css';
 
 function Counter({
   label,
@@ -19,7 +20,7 @@ function Counter({
   extra?: ReactNode;
 }): ReactElement {
   return (
-    <article className={styles.counter} aria-label={label}>
+    <article className={`${surfaces.glassCard} ${styles.counter}`} aria-label={label}>
       <div className={styles.top}>
         <span className={styles.label}>{label}</span>
         <span className={styles.icon} aria-hidden="true">

@@ -3,6 +3,7 @@ import type { ReactElement } from 'react';
 import type { ActivitySummary } from './api';
 import { trackedTimeText } from './figures';
 import styles from './FleetActivity.module.css';
+import surfaces from '../../kit/surfaces.module.css';
 
 const BAR_MAX_PX = 96;
 const BAR_MIN_PX = 6;
@@ -18,7 +19,7 @@ export function FleetActivity({ summary }: { summary: ActivitySummary | null }):
   const values = BARS.map((bar) => summary?.[bar.key] ?? 0);
   const largest = Math.max(...values);
   return (
-    <section className={styles.panel} aria-label="Fleet activity">
+    <section className={`${surfaces.glassCard} ${styles.panel}`} aria-label="Fleet activity">
       <h3 className={styles.heading}>Fleet activity</h3>
       <p className={styles.total}>{summary ? trackedTimeText(summary.totalSeconds) : '—'}</p>
       <p className={styles.caption}>Tracked time by category (last 7 days)</p>

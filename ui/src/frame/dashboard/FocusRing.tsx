@@ -3,6 +3,7 @@ import type { ReactElement } from 'react';
 import type { ActivitySummary } from './api';
 import { productiveShare, trackedTimeText } from './figures';
 import styles from './FocusRing.module.css';
+import surfaces from '../../kit/surfaces.module.css';
 
 const RADIUS = 44;
 const CIRCUMFERENCE = 2 * Math.PI * RADIUS;
@@ -10,7 +11,7 @@ const CIRCUMFERENCE = 2 * Math.PI * RADIUS;
 export function FocusRing({ summary }: { summary: ActivitySummary | null }): ReactElement {
   const share = summary ? productiveShare(summary.productiveSeconds, summary.totalSeconds) : 0;
   return (
-    <section className={styles.panel} aria-label="Productive focus">
+    <section className={`${surfaces.glassCard} ${styles.panel}`} aria-label="Productive focus">
       <h3 className={styles.heading}>Productive focus</h3>
       <div className={styles.ring}>
         <svg viewBox="0 0 100 100" aria-hidden="true">

@@ -4,6 +4,7 @@ import type { ReactElement } from 'react';
 import type { EstateHealth, HealthTone } from '../health';
 import type { Insight, InsightIcon } from './insights';
 import styles from './InsightsPanel.module.css';
+import surfaces from '../../kit/surfaces.module.css';
 
 const ICONS: Record<InsightIcon, LucideIcon> = {
   check: CircleCheck,
@@ -41,7 +42,7 @@ function chip({ needsAttention, health }: InsightsPanelProps): { text: string; t
 export function InsightsPanel(props: InsightsPanelProps): ReactElement {
   const status = chip(props);
   return (
-    <section className={styles.panel} aria-label="System Intelligence">
+    <section className={`${surfaces.glassCard} ${styles.panel}`} aria-label="System Intelligence">
       <div className={styles.header}>
         <div>
           <h2 className={styles.heading}>System Intelligence</h2>

@@ -4,6 +4,7 @@ import { statusColour, statusLabel } from '../../workstations/status';
 import type { WorkstationRow } from '../frameTypes';
 import { needsAttention } from './figures';
 import styles from './NeedsAttention.module.css';
+import surfaces from '../../kit/surfaces.module.css';
 
 const SHOWN = 6;
 
@@ -22,7 +23,7 @@ export function NeedsAttention({ rows, stillConnecting, onOpen }: NeedsAttention
     }`;
   }
   return (
-    <section className={styles.panel} aria-label="Needs attention">
+    <section className={`${surfaces.glassCard} ${styles.panel}`} aria-label="Needs attention">
       <div className={styles.header}>
         <h3 className={styles.heading}>Needs attention</h3>
         <span className={`${styles.chip} ${troubled.length > 0 ? styles.bad : styles.good}`}>
