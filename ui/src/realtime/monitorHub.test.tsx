@@ -3,9 +3,9 @@
 import { act, render, waitFor } from '@testing-library/react';
 import { useState, type ReactElement } from 'react';
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { useFrameFeeds, type FrameFeeds } from '../frame/frameFeeds';
-import type { WorkstationRow } from '../frame/frameTypes';
-import { loadWorkstationRows } from '../frame/loadRows';
+import { useFrameFeeds, type FrameFeeds } from '../app/frameFeeds';
+import type { WorkstationRow } from '../workstations/types';
+import { loadWorkstationRows } from '../workstations/loadRows';
 import { setAccessToken } from '../service/token';
 
 // The service origin is a build-time setting; point it at a stand-in on a free port.
