@@ -12,8 +12,11 @@ import { DashboardPage } from './DashboardPage';
 
 const server = startServiceServer();
 
-const row = (id: string, status: WorkstationRow['status'], over: Partial<WorkstationRow> = {}): WorkstationRow =>
-  workstationRow(id, { ip: `100.64.0.${id}`, status, ...over });
+const row = (
+  id: string,
+  status: WorkstationRow['status'],
+  over: Partial<WorkstationRow> = {},
+): WorkstationRow => workstationRow(id, { ip: `100.64.0.${id}`, status, ...over });
 
 const me = ownRecord({ email: 'ada@orvalis.test' });
 

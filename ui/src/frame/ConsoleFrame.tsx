@@ -97,7 +97,12 @@ export function ConsoleFrame({ pages }: ConsoleFrameProps): ReactElement {
           <div className={styles.main}>
             <TopBar onOpenMenu={narrow ? () => setDrawerOpen(true) : undefined} />
             <main className={styles.content}>
-              <Banners liveStatus={liveStatus} rowsError={rowsError} onReconnect={reconnect} onRetry={refresh} />
+              <Banners
+                liveStatus={liveStatus}
+                rowsError={rowsError}
+                onReconnect={reconnect}
+                onRetry={refresh}
+              />
               <PageArea section={section} allowed={allowed} pages={pages} />
             </main>
           </div>

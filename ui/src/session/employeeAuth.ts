@@ -6,7 +6,12 @@
 
 import { CLIENT_HEADER, CLIENT_HEADER_VALUE, serviceUrl } from '../service/constants';
 import { apiError, serviceError } from '../service/errors';
-import { employeeCallJson, employeeRequest, hasEmployeeToken, setEmployeeToken } from '../service/employeeClient';
+import {
+  employeeCallJson,
+  employeeRequest,
+  hasEmployeeToken,
+  setEmployeeToken,
+} from '../service/employeeClient';
 import type { EmployeeProfile } from './types';
 
 export const TOO_MANY_ATTEMPTS = 'Too many attempts. Please wait a minute and try again.';

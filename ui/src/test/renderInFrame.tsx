@@ -103,7 +103,13 @@ export function frameValues(over: FrameOverrides = {}): FrameValues {
   };
 }
 
-export function FrameTestProviders({ values, children }: { values: FrameValues; children: ReactNode }): ReactElement {
+export function FrameTestProviders({
+  values,
+  children,
+}: {
+  values: FrameValues;
+  children: ReactNode;
+}): ReactElement {
   return (
     <Tooltip.Provider>
       <SessionContext.Provider value={values.session}>
@@ -121,7 +127,10 @@ export function FrameTestProviders({ values, children }: { values: FrameValues; 
   );
 }
 
-export function renderInFrame(ui: ReactElement, over: FrameOverrides = {}): RenderResult & { frame: FrameValues } {
+export function renderInFrame(
+  ui: ReactElement,
+  over: FrameOverrides = {},
+): RenderResult & { frame: FrameValues } {
   const frame = frameValues(over);
   const view = render(<FrameTestProviders values={frame}>{ui}</FrameTestProviders>);
   return { ...view, frame };

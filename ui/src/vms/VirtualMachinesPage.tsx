@@ -44,10 +44,7 @@ export function VirtualMachinesPage(): ReactElement {
     () => new Set(lockedWorkstations.map((l) => l.virtualMachineId)),
     [lockedWorkstations],
   );
-  const maintenanceIds = useMemo(
-    () => new Set(maintenance.map((m) => m.virtualMachineId)),
-    [maintenance],
-  );
+  const maintenanceIds = useMemo(() => new Set(maintenance.map((m) => m.virtualMachineId)), [maintenance]);
   const refresh = (): void => void estate.refresh();
 
   return (
