@@ -1,7 +1,7 @@
 import { defineConfig } from 'vitest/config';
 
 import { modes } from './src/modes.ts';
-import { CONSOLE_ORIGIN } from './src/settings.ts';
+import { CONSOLE_ORIGIN, SERVICE_ORIGIN } from './src/settings.ts';
 
 // One stand-in serves the whole run and every test resets it, so files run one after another.
 
@@ -11,6 +11,7 @@ export default defineConfig({
     include: [...modes().map((mode) => `tests/${mode}/**/*.test.ts`), 'tests/contract/**/*.test.ts'],
     // A contract test's page lives on the console's origin, so the stand-in's origin check lets it in.
     environmentOptions: { jsdom: { url: `${CONSOLE_ORIGIN}/` } },
+    provide: { serviceOrigin: SERVICE_ORIGIN },
     globalSetup: ['./src/global-setup.ts'],
     fileParallelism: false,
     testTimeout: 60_000,
@@ -20,3 +21,9 @@ export default defineConfig({
     reporters: ['default'],
   },
 });
+
+declare module 'vitest' {
+  export interface ProvidedContext {
+    serviceOrigin: string;
+  }
+}

@@ -3,26 +3,39 @@
 // reach the feeds' state, a dropped connection reconnects and reloads, a refused start stays down.
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { useState } from 'react';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, inject, it, vi } from 'vitest';
 import { useFrameFeeds, type FrameFeeds } from '../../../ui/src/app/frameFeeds.ts';
 import { setAccessToken } from '../../../ui/src/service/token.ts';
 import { loadWorkstationRows } from '../../../ui/src/workstations/loadRows.ts';
 import type { WorkstationRow } from '../../../ui/src/workstations/types.ts';
-import { SERVICE_ORIGIN } from '../../src/settings.ts';
-import { sim, superAdmin } from '../../src/sim.ts';
 
+// The run's settings come from the configuration: this file runs in jsdom, where the e2e helpers'
+// file-path handling does not.
 vi.mock('../../../ui/src/config.ts', async () => {
-  const { SERVICE_ORIGIN: origin } = await import('../../src/settings.ts');
-  return { SERVICE_ORIGIN: origin, DEMO_REQUEST_LINK: '' };
+  const { inject: provided } = await import('vitest');
+  return { SERVICE_ORIGIN: provided('serviceOrigin'), DEMO_REQUEST_LINK: '' };
 });
+const SERVICE_ORIGIN = inject('serviceOrigin');
 
 // Every call the console makes, in order (the real network still answers).
 const requests: string[] = [];
 const realFetch = globalThis.fetch;
 let adminToken = '';
 
+interface DemoAccount {
+  email: string;
+  role?: string;
+  status: string;
+  password: string;
+  totpSecret?: string;
+}
+
 beforeAll(async () => {
-  const admin = await superAdmin();
+  const accounts = (await (await realFetch(`${SERVICE_ORIGIN}/__sim/accounts`)).json()) as DemoAccount[];
+  const admin = accounts.find(
+    (a) => a.role === 'SuperAdministrator' && a.status === 'Active' && !a.totpSecret,
+  );
+  if (!admin) throw new Error('the demo estate has no Super Administrator without an authenticator');
   const res = await realFetch(`${SERVICE_ORIGIN}/api/auth/login`, {
     method: 'POST',
     headers: { 'content-type': 'application/json' },
@@ -36,7 +49,7 @@ beforeAll(async () => {
   });
 });
 beforeEach(async () => {
-  await sim.reset();
+  await control('/reset');
 });
 afterEach(() => {
   requests.length = 0;
