@@ -5,7 +5,7 @@ import { clearAllData, migrate, openDatabase } from './db/database.ts';
 import { defaultSettings, type StandinSettings } from './settings.ts';
 import { TokenService, loadSigningSecret } from './auth/tokens.ts';
 import { Throttle } from './auth/throttle.ts';
-import { hubPrincipal } from './auth/guard.ts';
+import { hubPrincipal, principalStillValid } from './auth/guard.ts';
 import { openSessionWithoutCookie } from './auth/store.ts';
 import { administratorCount } from './admin/store.ts';
 import { MonitorHub } from './hub/hub.ts';
@@ -59,6 +59,7 @@ export async function buildService(
     throttle: new Throttle(() => ctx.settings.loginThrottle),
     hub: new MonitorHub({
       authenticate: (token) => hubPrincipal(ctx, token),
+      stillValid: (principal) => principalStillValid(ctx, principal),
       originAllowed: (origin) => originAllowed(ctx.settings.allowedOrigins, origin),
     }),
     outbox: new Outbox(),
@@ -74,6 +75,7 @@ export async function buildService(
   }
   app.decorate('standin', ctx);
   app.decorateRequest('admin', null);
+  app.decorateRequest('adminSessionId', null);
   app.decorateRequest('employee', null);
   app.decorateRequest('employeeSessionId', null);
 

@@ -5,13 +5,15 @@ import { getEmployee, sessionIsLive, type EmployeeRow } from '../employees/store
 import { ServiceError, forbidden } from '../http/errors.ts';
 import { bearerToken, type Role } from './tokens.ts';
 import { isAgentToken } from './agent-tokens.ts';
-import { machineOfAgentToken } from '../workstations/store.ts';
+import { getVm, machineOfAgentToken } from '../workstations/store.ts';
+import { adminSessionIsLive } from './store.ts';
 import type { Principal } from '../hub/hub.ts';
 
 declare module 'fastify' {
   interface FastifyRequest {
-    /** The signed-in administrator, set by `requireAdmin`. */
+    /** The signed-in administrator and the sign-in session of the token, set by `requireAdmin`. */
     admin: AdminRow | null;
+    adminSessionId: string | null;
     /** The signed-in employee and the session's token id, set by `requireEmployee`. */
     employee: EmployeeRow | null;
     employeeSessionId: string | null;
@@ -31,7 +33,19 @@ export async function adminSessionFromToken(
   const claims = await ctx.tokens.verifyAdmin(token);
   if (!claims) return null;
   const admin = getAdmin(ctx.db, claims.sub);
-  return admin && admin.status === 'Active' ? { admin, sessionId: claims.sid } : null;
+  if (!admin || admin.status !== 'Active' || !adminSessionIsLive(ctx.db, claims.sid, admin.id)) return null;
+  return { admin, sessionId: claims.sid };
+}
+
+/** Whether a hub connection's principal may stay connected: its session still lives, its machine still exists. */
+export function principalStillValid(ctx: AppContext, principal: Principal): boolean {
+  if (principal.kind === 'agent') return getVm(ctx.db, principal.vmId) !== undefined;
+  const admin = getAdmin(ctx.db, principal.adminId);
+  return (
+    admin !== undefined &&
+    admin.status === 'Active' &&
+    adminSessionIsLive(ctx.db, principal.sessionId, admin.id)
+  );
 }
 
 /** The active administrator named by a valid access token, or null. */
@@ -65,8 +79,9 @@ export interface AdminGuardOptions {
 export function requireAdmin(ctx: AppContext, options: AdminGuardOptions = {}): preHandlerAsyncHookHandler {
   return async (request: FastifyRequest) => {
     const token = bearerToken(request.headers.authorization);
-    const admin = token ? await adminFromToken(ctx, token) : null;
-    if (!admin) throw UNAUTHORIZED();
+    const session = token ? await adminSessionFromToken(ctx, token) : null;
+    if (!session) throw UNAUTHORIZED();
+    const { admin } = session;
     if (admin.must_change_password === 1 && !options.allowPendingPasswordChange) {
       throw forbidden(PASSWORD_CHANGE_REQUIRED, 'password_change_required');
     }
@@ -74,6 +89,7 @@ export function requireAdmin(ctx: AppContext, options: AdminGuardOptions = {}): 
       throw forbidden('You do not have access to this.', 'forbidden');
     }
     request.admin = admin;
+    request.adminSessionId = session.sessionId;
   };
 }
 

@@ -6,7 +6,8 @@ import { ServiceError, badRequest, forbidden } from '../http/errors.ts';
 import { bodyObject, checkNewPassword, optionalString, requiredString } from '../http/validate.ts';
 import { currentAdmin, requireAdmin } from './guard.ts';
 import { decoyHash, hashPassword, verifyPassword } from './passwords.ts';
-import { REFRESH_COOKIE, familyOf, revokeAdminRefresh, revokeBySecret, rotateRefresh } from './store.ts';
+import { REFRESH_COOKIE, familyOf, revokeBySecret, rotateRefresh } from './store.ts';
+import { endAdminSession, endAdministratorSessions } from './sessions.ts';
 import { consumeSecondFactor } from './second-factor.ts';
 import { accessTokenBody, clearRefreshCookie, setRefreshCookie, startAdminSession } from './session.ts';
 import { TOO_MANY_ATTEMPTS } from './throttle.ts';
@@ -100,6 +101,7 @@ export async function sessionRoutes(app: FastifyInstance, ctx: AppContext): Prom
     if (!secret) return refuse();
     const outcome = rotateRefresh(ctx.db, secret, ctx.settings.refreshTokenTtlSeconds);
     if (outcome.kind === 'unknown') return refuse();
+    if (outcome.kind === 'reused') endAdminSession(ctx, outcome.familyId);
     if (outcome.kind !== 'rotated') {
       recordAudit(ctx.db, {
         eventType: outcome.kind === 'reused' ? 'AdminLoginFailed' : 'SessionExpiredInactivity',
@@ -119,7 +121,7 @@ export async function sessionRoutes(app: FastifyInstance, ctx: AppContext): Prom
     }
     const admin = getAdmin(ctx.db, outcome.adminId);
     if (!admin || admin.status !== 'Active') {
-      revokeBySecret(ctx.db, outcome.secret);
+      endAdminSession(ctx, outcome.familyId);
       recordAudit(ctx.db, {
         eventType: 'SessionExpiredInactivity',
         actorId: outcome.adminId,
@@ -133,13 +135,18 @@ export async function sessionRoutes(app: FastifyInstance, ctx: AppContext): Prom
     return accessTokenBody(ctx, admin, outcome.familyId);
   });
 
-  // Works from the cookie alone, so that an expired access token never stands in the way of signing out.
+  // Works from the cookie alone, so that an expired access token never stands in the way of signing out;
+  // a bearer token alone ends the session it belongs to.
   app.post('/api/auth/logout', async (request, reply) => {
     const secret = request.cookies[REFRESH_COOKIE];
+    const family = secret ? familyOf(ctx.db, secret) : null;
     let adminId = secret ? revokeBySecret(ctx.db, secret) : null;
-    if (!adminId) {
-      const token = bearerToken(request.headers.authorization);
-      adminId = token ? ((await ctx.tokens.verifyAdmin(token))?.sub ?? null) : null;
+    if (family) endAdminSession(ctx, family);
+    const token = bearerToken(request.headers.authorization);
+    const claims = token ? await ctx.tokens.verifyAdmin(token) : null;
+    if (claims && (adminId === null || claims.sub === adminId)) {
+      endAdminSession(ctx, claims.sid);
+      adminId = claims.sub;
     }
     clearRefreshCookie(reply);
     if (adminId && getAdmin(ctx.db, adminId)) {
@@ -166,8 +173,7 @@ export async function sessionRoutes(app: FastifyInstance, ctx: AppContext): Prom
       const hash = await hashPassword(next, ctx.settings.passwordHashCost);
       setAdministratorPassword(ctx.db, admin.id, hash);
       // Other signed-in places lose their session; this one keeps it.
-      const secret = request.cookies[REFRESH_COOKIE];
-      revokeAdminRefresh(ctx.db, admin.id, secret ? familyOf(ctx.db, secret) : null);
+      endAdministratorSessions(ctx, admin.id, request.adminSessionId);
       recordAudit(ctx.db, { eventType: 'PasswordChanged', actorId: admin.id, sourceAddress: request.ip });
       return reply.code(204).send();
     },

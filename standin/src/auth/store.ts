@@ -218,7 +218,7 @@ export function openSessionWithoutCookie(db: Db, adminId: string, ttlSeconds: nu
 }
 
 /** A session lives while its current refresh token is neither spent, revoked nor expired. */
-export function sessionIsLive(db: Db, familyId: string, adminId: string): boolean {
+export function adminSessionIsLive(db: Db, familyId: string, adminId: string): boolean {
   return (
     db
       .prepare(

@@ -43,6 +43,8 @@ export interface HubContribution {
 export interface HubAuth {
   /** The principal a token names (an administrator's access token or an agent token), or null. */
   authenticate(token: string): Promise<Principal | null>;
+  /** Whether a connected principal may stay (checked at every ping, so an ended session cannot linger). */
+  stillValid(principal: Principal): boolean;
   originAllowed(origin: string | undefined): boolean;
 }
 
@@ -250,6 +252,7 @@ export class MonitorHub {
     const now = Date.now();
     for (const conn of this.live.values()) {
       if (now - conn.lastHeard > CLIENT_TIMEOUT_MS) conn.socket.terminate();
+      else if (!this.auth.stillValid(conn.principal)) conn.close('The session has ended.', false);
       else if (conn.handshaken) this.write(conn, { type: MessageType.Ping });
     }
   }
