@@ -9,6 +9,9 @@ const PING_INTERVAL_MS = 15_000;
 const CLIENT_TIMEOUT_MS = 30_000;
 const HANDSHAKE_TIMEOUT_MS = 15_000;
 const NEGOTIATION_LIFETIME_MS = 60_000;
+/** The largest hub message, and the most a connection may hold of a message not yet ended. */
+export const MAX_MESSAGE_BYTES = 1024 * 1024;
+const TOO_LARGE = 'The message is too large.';
 
 /** Who is at the other end of a hub connection. */
 export type Principal =
@@ -65,7 +68,8 @@ function samePrincipal(a: Principal, b: Principal): boolean {
 
 /** The monitor hub: negotiation, the WebSocket transport, the JSON protocol, methods and events of the areas. */
 export class MonitorHub {
-  private readonly wss = new WebSocketServer({ noServer: true });
+  // A frame past the cap is refused by the socket itself (close code 1009) before it is held in memory.
+  private readonly wss = new WebSocketServer({ noServer: true, maxPayload: MAX_MESSAGE_BYTES });
   private readonly pending = new Map<
     string,
     { connectionId: string; principal: Principal; expires: number }
@@ -168,10 +172,23 @@ export class MonitorHub {
       if (!conn.handshaken) socket.terminate();
     }, HANDSHAKE_TIMEOUT_MS);
     handshakeTimer.unref();
+    let refused = false;
     socket.on('message', (data, isBinary) => {
+      if (refused) return;
       conn.lastHeard = Date.now();
       conn.buffer += isBinary ? Buffer.from(data as Buffer).toString('utf8') : data.toString();
       const { records, rest } = splitRecords(conn.buffer);
+      // A message may span frames, but neither it nor what waits for its separator may pass the cap.
+      if (
+        Buffer.byteLength(rest) > MAX_MESSAGE_BYTES ||
+        records.some((r) => Buffer.byteLength(r) > MAX_MESSAGE_BYTES)
+      ) {
+        refused = true;
+        conn.buffer = '';
+        this.write(conn, { type: MessageType.Close, error: TOO_LARGE, allowReconnect: false });
+        socket.close(1009, TOO_LARGE);
+        return;
+      }
       conn.buffer = rest;
       for (const record of records) this.receive(conn, record);
     });
