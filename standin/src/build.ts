@@ -13,6 +13,7 @@ import { hubRoutes } from './hub/routes.ts';
 import { Outbox } from './mail/outbox.ts';
 import { FailureRules } from './http/failures.ts';
 import { installErrorHandling, sendError } from './http/errors.ts';
+import { hostAllowed, installHostCheck } from './http/hosts.ts';
 import { installOrigins, originAllowed } from './http/origins.ts';
 import { installRequestLog } from './http/request-log.ts';
 import { Simulation } from './sim/simulation.ts';
@@ -61,6 +62,7 @@ export async function buildService(
       authenticate: (token) => hubPrincipal(ctx, token),
       stillValid: (principal) => principalStillValid(ctx, principal),
       originAllowed: (origin) => originAllowed(ctx.settings.allowedOrigins, origin),
+      hostAllowed: (host) => hostAllowed(ctx.settings.allowedHosts, host),
     }),
     outbox: new Outbox(),
     failures: new FailureRules(),
@@ -98,6 +100,7 @@ export async function buildService(
   });
   installErrorHandling(app);
   if (settings.logRequests) installRequestLog(app);
+  installHostCheck(app, () => ctx.settings.allowedHosts);
   await installOrigins(app, () => ctx.settings.allowedOrigins);
   await app.register(cookie);
 

@@ -1,7 +1,80 @@
 import { describe, expect, it } from 'vitest';
+import { request } from 'node:http';
+import WebSocket from 'ws';
 import { CONSOLE_ORIGIN, PASSWORD, postJson, startServer, useTestServer, json } from '../testing/server.ts';
 
-const { server } = useTestServer({ allowedOrigins: ['orvalis://app', CONSOLE_ORIGIN] });
+const { server } = useTestServer({
+  allowedOrigins: ['orvalis://app', CONSOLE_ORIGIN],
+  allowedHosts: ['127.0.0.1', 'localhost', 'service.orvalis.example'],
+});
+
+/** A request with a Host header of our choosing (fetch always sends the address's own). */
+function withHost(
+  method: string,
+  path: string,
+  host: string,
+  body?: object,
+): Promise<{ status: number; body: string }> {
+  const { port } = new URL(server.url);
+  return new Promise((resolve, reject) => {
+    const payload = body ? JSON.stringify(body) : undefined;
+    const req = request(
+      {
+        host: '127.0.0.1',
+        port,
+        method,
+        path,
+        headers: {
+          host,
+          origin: `http://${host}`,
+          ...(payload
+            ? { 'content-type': 'application/json', 'content-length': Buffer.byteLength(payload) }
+            : {}),
+        },
+      },
+      (res) => {
+        let text = '';
+        res.on('data', (d) => (text += d));
+        res.on('end', () => resolve({ status: res.statusCode!, body: text }));
+      },
+    );
+    req.on('error', reject);
+    req.end(payload);
+  });
+}
+
+describe('host names', () => {
+  it.each([
+    ['evil.example:5500', 421],
+    ['EVIL.EXAMPLE', 421],
+    ['127.0.0.1.evil.example', 421],
+    ['localhost.evil.example:80', 421],
+    ['localhost', 200],
+    ['127.0.0.1:5500', 200],
+    ['Service.Orvalis.Example:443', 200],
+  ])('answers Host %s with %i', async (host, status) => {
+    const res = await withHost('GET', '/__sim/accounts', host);
+    expect(res.status).toBe(status);
+    if (status === 421) expect(JSON.parse(res.body).code).toBe('host_not_allowed');
+  });
+
+  it('refuses a sign-in and a hub socket under a rebound name, whatever Origin says', async () => {
+    const login = await withHost('POST', '/api/auth/login', 'evil.example:5500', {
+      email: 'mara.quill@orvalis.test',
+      password: PASSWORD,
+    });
+    expect(login.status).toBe(421);
+    const ws = new WebSocket(`${server.url.replace('http', 'ws')}/hubs/monitor?id=x&access_token=y`, {
+      headers: { host: 'evil.example:5500' },
+      origin: 'http://evil.example:5500',
+    });
+    expect(
+      await new Promise<number>((resolve) =>
+        ws.once('unexpected-response', (_req, res) => resolve(res.statusCode!)),
+      ),
+    ).toBe(421);
+  });
+});
 
 describe('cross-origin calls', () => {
   it.each(['orvalis://app', CONSOLE_ORIGIN])('lets %s call with credentials', async (origin) => {

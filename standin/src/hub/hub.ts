@@ -49,6 +49,7 @@ export interface HubAuth {
   /** Whether a connected principal may stay (checked at every ping, so an ended session cannot linger). */
   stillValid(principal: Principal): boolean;
   originAllowed(origin: string | undefined): boolean;
+  hostAllowed(host: string | undefined): boolean;
 }
 
 interface Live extends HubConnection {
@@ -127,6 +128,7 @@ export class MonitorHub {
       socket.end(`HTTP/1.1 ${status} ${text}\r\nConnection: close\r\nContent-Length: 0\r\n\r\n`);
     };
     const url = new URL(req.url ?? '/', 'http://hub.invalid');
+    if (!this.auth.hostAllowed(req.headers.host)) return refuse(421, 'Misdirected Request');
     if (url.pathname !== HUB_PATH) return refuse(404, 'Not Found');
     if (!this.auth.originAllowed(req.headers.origin)) return refuse(403, 'Forbidden');
     const header = req.headers.authorization;
