@@ -44,9 +44,9 @@ export async function ssoRoutes(app: FastifyInstance, ctx: AppContext): Promise<
     const returnTo =
       origin && ctx.settings.allowedOrigins.includes(origin) ? origin : ctx.settings.consoleOrigin;
     const state = states.create(connection.id, returnTo);
-    const self = `${request.protocol}://${request.headers.host}`;
+    // The provider page lives at the service's configured origin, never at whatever name the request used.
     return {
-      authorizeUrl: `${self}/sso/${encodeURIComponent(connection.id)}/authorize?state=${encodeURIComponent(state)}`,
+      authorizeUrl: `${ctx.settings.serviceOrigin}/sso/${encodeURIComponent(connection.id)}/authorize?state=${encodeURIComponent(state)}`,
     };
   });
 
