@@ -87,7 +87,10 @@ export async function buildService(
   };
   if (reset || administratorCount(db) === 0) await seed();
 
+  // JSON is the only body the API reads (the provider page adds form bodies for its own routes); a text
+  // body is refused with 415 rather than read, as a page of another site may send one without asking.
   // An empty body with a JSON content type counts as no body, as the console's bodiless POSTs may send one.
+  app.removeAllContentTypeParsers();
   app.addContentTypeParser('application/json', { parseAs: 'string' }, (_req, body, done) => {
     const text = (body as string).trim();
     if (text === '') return done(null, undefined);

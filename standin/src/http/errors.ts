@@ -54,7 +54,8 @@ export function installErrorHandling(app: FastifyInstance): void {
           : e.code?.startsWith('FST_ERR_CTP') || e.statusCode === 400
             ? 'The request body is not valid JSON.'
             : (e.message ?? 'Bad request.');
-      return sendError(reply, e.statusCode, message, 'invalid_request');
+      const code = e.statusCode === 415 ? 'unsupported_media_type' : 'invalid_request';
+      return sendError(reply, e.statusCode, message, code);
     }
     request.log.error(err);
     process.stderr.write(

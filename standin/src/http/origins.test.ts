@@ -200,3 +200,34 @@ describe('control API', () => {
     expect((await postJson(`${server.url}/__sim/fail`, { path: '/api/vms', status: 200 })).status).toBe(400);
   });
 });
+
+describe('request bodies', () => {
+  const credentials = { email: 'mara.quill@orvalis.test', password: PASSWORD };
+  const form = new URLSearchParams(credentials).toString();
+  it.each([
+    ['/api/auth/login', 'application/x-www-form-urlencoded', 415, form],
+    ['/api/auth/login', 'text/plain', 415, JSON.stringify(credentials)],
+    ['/api/auth/login', 'text/plain;charset=UTF-8', 415, JSON.stringify(credentials)],
+    ['/api/auth/login', 'multipart/form-data; boundary=x', 415, '--x--'],
+    ['/api/employee/auth/login', 'application/x-www-form-urlencoded', 415, form],
+    ['/api/auth/login', 'application/json', 200, JSON.stringify(credentials)],
+    ['/api/auth/login', 'application/json; charset=utf-8', 200, JSON.stringify(credentials)],
+  ])('POST %s as %s answers %i', async (path, type, status, body) => {
+    const res = await fetch(`${server.url}${path}`, {
+      method: 'POST',
+      headers: { 'content-type': type },
+      body,
+    });
+    expect(res.status).toBe(status);
+    if (status === 415) expect((await json(res)).code).toBe('unsupported_media_type');
+  });
+
+  it('reads no body sent without a content type', async () => {
+    const res = await fetch(`${server.url}/api/auth/login`, {
+      method: 'POST',
+      body: new Blob([JSON.stringify(credentials)]),
+    });
+    expect(res.status).toBeGreaterThanOrEqual(400);
+    expect(res.status).toBeLessThan(500);
+  });
+});
