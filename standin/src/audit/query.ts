@@ -1,6 +1,6 @@
 // The filters and paging of the audit list and its export, read from the request's query.
 import { badRequest } from '../http/errors.ts';
-import { queryInt, queryTime } from '../http/validate.ts';
+import { checkStoredText, queryInt, queryTime } from '../http/validate.ts';
 import type { AuditFilter } from './store.ts';
 
 export type { AuditFilter };
@@ -13,7 +13,8 @@ function queryText(query: Record<string, unknown>, name: string): string | undef
   if (raw === undefined || raw === '') return undefined;
   if (typeof raw !== 'string') throw badRequest(`${name} must be given once.`);
   if (raw.length > 500) throw badRequest(`${name} is too long.`);
-  return raw;
+  // The filter is kept in the export's audit event.
+  return checkStoredText(raw, name);
 }
 
 /** The filter part of the query; times are normalised so that they compare as stored. */

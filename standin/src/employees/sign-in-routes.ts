@@ -8,6 +8,7 @@ import { ServiceError, badRequest, conflict, forbidden } from '../http/errors.ts
 import {
   bodyObject,
   checkNewPassword,
+  checkStoredText,
   normaliseEmail,
   optionalString,
   requiredString,
@@ -48,9 +49,13 @@ export async function employeeSignInRoutes(app: FastifyInstance, ctx: AppContext
     const body = bodyObject(request.body);
     const email = normaliseEmail(requiredString(body, 'email', 'Email'));
     const password = requiredString(body, 'password', 'Password');
-    const displayName = requiredString(body, 'displayName', 'Full name').trim();
+    const displayName = checkStoredText(
+      requiredString(body, 'displayName', 'Full name').trim(),
+      'displayName',
+      'Full name',
+    );
     const vmCode = requiredString(body, 'vmCode', 'Workstation code').trim();
-    const jobTitle = optionalString(body, 'jobTitle')?.trim() ?? '';
+    const jobTitle = checkStoredText(optionalString(body, 'jobTitle')?.trim() ?? '', 'jobTitle', 'Job title');
     if (displayName.length > 120) throw badRequest('The name must be at most 120 characters.');
     if (jobTitle.length > 120) throw badRequest('The job title must be at most 120 characters.');
     checkNewPassword(password);

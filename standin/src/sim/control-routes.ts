@@ -3,7 +3,7 @@ import type { AppContext } from '../context.ts';
 import { latestAudit } from '../audit/store.ts';
 import { beginBreak, finishBreak, overstayBreak } from '../breaks/events.ts';
 import { badRequest, forbidden, notFound } from '../http/errors.ts';
-import { bodyObject, optionalString, requiredString } from '../http/validate.ts';
+import { bodyObject, checkStoredText, optionalString, requiredString } from '../http/validate.ts';
 import { demoAccounts } from './accounts.ts';
 import { changeVmStatus } from '../workstations/events.ts';
 import { getVm, issueAgentToken } from '../workstations/store.ts';
@@ -39,7 +39,10 @@ export async function controlRoutes(
       });
 
       sim.post<{ Params: { id: string } }>('/vms/:id/status', async (request) => {
-        const status = requiredString(bodyObject(request.body), 'status', 'status').trim();
+        const status = checkStoredText(
+          requiredString(bodyObject(request.body), 'status', 'status').trim(),
+          'status',
+        );
         if (status.length > 40) throw badRequest('status is too long.');
         if (!changeVmStatus(ctx, request.params.id, status)) throw notFound('No such virtual machine.');
         return { id: request.params.id, status };

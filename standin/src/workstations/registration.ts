@@ -2,6 +2,7 @@
 import { randomBytes, randomUUID } from 'node:crypto';
 import type { Db } from '../db/database.ts';
 import { badRequest, conflict, notFound } from '../http/errors.ts';
+import { checkStoredText } from '../http/validate.ts';
 import { recordAudit } from '../audit/store.ts';
 import { dropMachineGrants } from '../admin/store.ts';
 import { employeeOnMachine } from '../employees/store.ts';
@@ -28,7 +29,7 @@ const MAX_TEXT = 120;
 function text(body: Record<string, unknown>, name: string, label: string): string {
   const value = body[name];
   if (typeof value !== 'string' || value.trim() === '') throw badRequest(`${label} is required.`);
-  const trimmed = value.trim();
+  const trimmed = checkStoredText(value.trim(), name, label);
   if (trimmed.length > MAX_TEXT) throw badRequest(`${label} must be at most ${MAX_TEXT} characters.`);
   return trimmed;
 }
