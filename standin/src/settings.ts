@@ -12,6 +12,8 @@ export interface StandinSettings {
   fontFileHost: string;
   /** Origins whose browser pages may call the API with credentials. */
   allowedOrigins: string[];
+  /** Host names the service answers to (Host header, port aside); others get 421. */
+  allowedHosts: string[];
   /** Turns on the `/__sim/` control API. */
   control: boolean;
   /** Password of every seeded account. */
@@ -39,6 +41,7 @@ export function defaultSettings(overrides: Partial<StandinSettings> = {}): Stand
     fontStyleHost: cfg.fontStyleHost,
     fontFileHost: cfg.fontFileHost,
     allowedOrigins: [cfg.appOrigin, cfg.consoleOrigin],
+    allowedHosts: listenHosts(cfg.serviceOrigin),
     control: false,
     demoPassword: DEFAULT_DEMO_PASSWORD,
     accessTokenTtlSeconds: 900,
@@ -49,7 +52,17 @@ export function defaultSettings(overrides: Partial<StandinSettings> = {}): Stand
     loginThrottle: { windowSeconds: 60, perAccount: 10, perAddress: 50 },
     logRequests: false,
   };
-  return { ...base, ...overrides };
+  const settings = { ...base, ...overrides };
+  // A service origin given without its host names still answers to its own name.
+  if (overrides.serviceOrigin && !overrides.allowedHosts)
+    settings.allowedHosts = listenHosts(settings.serviceOrigin);
+  return settings;
+}
+
+/** The loop-back names, and the service origin's own name. */
+export function listenHosts(serviceOrigin: string, extra: readonly string[] = []): string[] {
+  const names = ['127.0.0.1', 'localhost', '[::1]', new URL(serviceOrigin).hostname.toLowerCase(), ...extra];
+  return [...new Set(names.map((n) => n.toLowerCase()))];
 }
 
 function positiveInt(name: string, value: string | undefined): number | undefined {
@@ -79,6 +92,13 @@ export function settingsFromEnv(
     fontStyleHost: cfg.fontStyleHost,
     fontFileHost: cfg.fontFileHost,
     allowedOrigins: origins,
+    allowedHosts: listenHosts(
+      cfg.serviceOrigin,
+      (env.STANDIN_PUBLIC_HOSTS ?? '')
+        .split(',')
+        .map((s) => s.trim())
+        .filter(Boolean),
+    ),
     control: env.STANDIN_CONTROL === '1',
     logRequests: env.STANDIN_QUIET !== '1',
   });

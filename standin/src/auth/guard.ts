@@ -4,11 +4,16 @@ import { getAdmin, type AdminRow } from '../admin/store.ts';
 import { getEmployee, sessionIsLive, type EmployeeRow } from '../employees/store.ts';
 import { ServiceError, forbidden } from '../http/errors.ts';
 import { bearerToken, type Role } from './tokens.ts';
+import { isAgentToken } from './agent-tokens.ts';
+import { getVm, machineOfAgentToken } from '../workstations/store.ts';
+import { adminSessionIsLive } from './store.ts';
+import type { Principal } from '../hub/hub.ts';
 
 declare module 'fastify' {
   interface FastifyRequest {
-    /** The signed-in administrator, set by `requireAdmin`. */
+    /** The signed-in administrator and the sign-in session of the token, set by `requireAdmin`. */
     admin: AdminRow | null;
+    adminSessionId: string | null;
     /** The signed-in employee and the session's token id, set by `requireEmployee`. */
     employee: EmployeeRow | null;
     employeeSessionId: string | null;
@@ -20,12 +25,45 @@ export const UNAUTHORIZED = (): ServiceError =>
 
 export const PASSWORD_CHANGE_REQUIRED = 'You must change your password before you can continue.';
 
-/** The active administrator named by a valid access token, or null. */
-export async function adminFromToken(ctx: AppContext, token: string): Promise<AdminRow | null> {
+/** The active administrator named by a valid access token, with the token's sign-in session, or null. */
+export async function adminSessionFromToken(
+  ctx: AppContext,
+  token: string,
+): Promise<{ admin: AdminRow; sessionId: string } | null> {
   const claims = await ctx.tokens.verifyAdmin(token);
   if (!claims) return null;
   const admin = getAdmin(ctx.db, claims.sub);
-  return admin && admin.status === 'Active' ? admin : null;
+  if (!admin || admin.status !== 'Active' || !adminSessionIsLive(ctx.db, claims.sid, admin.id)) return null;
+  return { admin, sessionId: claims.sid };
+}
+
+/** Whether a hub connection's principal may stay connected: its session still lives, its machine still exists. */
+export function principalStillValid(ctx: AppContext, principal: Principal): boolean {
+  if (principal.kind === 'agent') return getVm(ctx.db, principal.vmId) !== undefined;
+  const admin = getAdmin(ctx.db, principal.adminId);
+  return (
+    admin !== undefined &&
+    admin.status === 'Active' &&
+    adminSessionIsLive(ctx.db, principal.sessionId, admin.id)
+  );
+}
+
+/** The active administrator named by a valid access token, or null. */
+export async function adminFromToken(ctx: AppContext, token: string): Promise<AdminRow | null> {
+  return (await adminSessionFromToken(ctx, token))?.admin ?? null;
+}
+
+/**
+ * Who a hub token speaks for: an agent token names one machine; anything else must be an administrator's
+ * access token.
+ */
+export async function hubPrincipal(ctx: AppContext, token: string): Promise<Principal | null> {
+  if (isAgentToken(token)) {
+    const vmId = machineOfAgentToken(ctx.db, token);
+    return vmId ? { kind: 'agent', vmId } : null;
+  }
+  const session = await adminSessionFromToken(ctx, token);
+  return session ? { kind: 'admin', adminId: session.admin.id, sessionId: session.sessionId } : null;
 }
 
 export interface AdminGuardOptions {
@@ -41,8 +79,9 @@ export interface AdminGuardOptions {
 export function requireAdmin(ctx: AppContext, options: AdminGuardOptions = {}): preHandlerAsyncHookHandler {
   return async (request: FastifyRequest) => {
     const token = bearerToken(request.headers.authorization);
-    const admin = token ? await adminFromToken(ctx, token) : null;
-    if (!admin) throw UNAUTHORIZED();
+    const session = token ? await adminSessionFromToken(ctx, token) : null;
+    if (!session) throw UNAUTHORIZED();
+    const { admin } = session;
     if (admin.must_change_password === 1 && !options.allowPendingPasswordChange) {
       throw forbidden(PASSWORD_CHANGE_REQUIRED, 'password_change_required');
     }
@@ -50,6 +89,7 @@ export function requireAdmin(ctx: AppContext, options: AdminGuardOptions = {}): 
       throw forbidden('You do not have access to this.', 'forbidden');
     }
     request.admin = admin;
+    request.adminSessionId = session.sessionId;
   };
 }
 

@@ -5,7 +5,8 @@ import { recordAudit } from '../audit/store.ts';
 import { notFound } from '../http/errors.ts';
 import { decoyHash, verifyPassword } from './passwords.ts';
 import { startAdminSession } from './session.ts';
-import { SsoStates, enabledConnections, getConnection } from './sso-store.ts';
+import { SsoStates } from './sso-states.ts';
+import { enabledConnections, getConnection } from './store.ts';
 import { messagePage, ssoPage } from './sso-page.ts';
 import { INVALID_CREDENTIALS, accountKey } from './routes.ts';
 import { TOO_MANY_ATTEMPTS } from './throttle.ts';
@@ -25,12 +26,6 @@ const PAGE_HEADERS = {
 export async function ssoRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
   const states = new SsoStates();
 
-  app.addContentTypeParser(
-    'application/x-www-form-urlencoded',
-    { parseAs: 'string', bodyLimit: 16384 },
-    (_req, body, done) => done(null, Object.fromEntries(new URLSearchParams(body as string))),
-  );
-
   app.get('/api/auth/sso/connections', async () =>
     enabledConnections(ctx.db).map((c) => ({ id: c.id, displayName: c.display_name })),
   );
@@ -43,105 +38,124 @@ export async function ssoRoutes(app: FastifyInstance, ctx: AppContext): Promise<
     const returnTo =
       origin && ctx.settings.allowedOrigins.includes(origin) ? origin : ctx.settings.consoleOrigin;
     const state = states.create(connection.id, returnTo);
-    const self = `${request.protocol}://${request.headers.host}`;
+    // The provider page lives at the service's configured origin, never at whatever name the request used.
     return {
-      authorizeUrl: `${self}/sso/${encodeURIComponent(connection.id)}/authorize?state=${encodeURIComponent(state)}`,
+      authorizeUrl: `${ctx.settings.serviceOrigin}/sso/${encodeURIComponent(connection.id)}/authorize?state=${encodeURIComponent(state)}`,
     };
   });
 
-  const render = (reply: FastifyReply, status: number, opts: Parameters<typeof ssoPage>[0]): FastifyReply => {
-    const { html, csp } = ssoPage(opts);
-    return reply
-      .code(status)
-      .headers({ ...PAGE_HEADERS, 'content-security-policy': csp })
-      .type('text/html; charset=utf-8')
-      .send(html);
-  };
-  const gone = (reply: FastifyReply): FastifyReply =>
-    reply
-      .code(400)
-      .headers(PAGE_HEADERS)
-      .type('text/html; charset=utf-8')
-      .send(messagePage('This sign-in link has expired. Start single sign-on again from the console.'));
+  // The provider's page posts an HTML form; only its routes read form bodies (everywhere else a form post,
+  // which a page of another site may send without asking first, is refused with 415).
+  await app.register(async (page) => {
+    page.addContentTypeParser(
+      'application/x-www-form-urlencoded',
+      { parseAs: 'string', bodyLimit: 16384 },
+      (_req, body, done) => done(null, Object.fromEntries(new URLSearchParams(body as string))),
+    );
 
-  app.get<{ Params: { id: string }; Querystring: { state?: string } }>(
-    '/sso/:id/authorize',
-    async (request, reply) => {
-      const connection = getConnection(ctx.db, request.params.id);
-      const state = request.query.state ?? '';
-      if (!connection || !states.peek(state, connection.id)) return gone(reply);
-      return render(reply, 200, {
-        providerName: connection.display_name,
-        state,
-        action: request.url.split('?')[0]!,
-      });
-    },
-  );
+    const render = (
+      reply: FastifyReply,
+      status: number,
+      opts: Parameters<typeof ssoPage>[0],
+    ): FastifyReply => {
+      const { html, csp } = ssoPage(opts);
+      return reply
+        .code(status)
+        .headers({ ...PAGE_HEADERS, 'content-security-policy': csp })
+        .type('text/html; charset=utf-8')
+        .send(html);
+    };
+    const gone = (reply: FastifyReply): FastifyReply =>
+      reply
+        .code(400)
+        .headers(PAGE_HEADERS)
+        .type('text/html; charset=utf-8')
+        .send(messagePage('This sign-in link has expired. Start single sign-on again from the console.'));
 
-  app.post<{ Params: { id: string } }>(
-    '/sso/:id/authorize',
-    async (request: FastifyRequest<{ Params: { id: string } }>, reply) => {
-      const connection = getConnection(ctx.db, request.params.id);
-      const form = (request.body ?? {}) as Record<string, string | undefined>;
-      const state = form.state ?? '';
-      const pending = connection ? states.peek(state, connection.id) : null;
-      if (!connection || !pending) return gone(reply);
-      const back = (outcome: 'success' | 'error'): FastifyReply => {
-        states.take(state, connection.id);
-        return reply
-          .code(303)
-          .header('location', `${pending.returnTo}/?sso=${outcome}`)
-          .headers(PAGE_HEADERS)
-          .send();
-      };
-      if (form.action === 'cancel') return back('error');
-
-      const email = accountKey(form.email ?? '');
-      const again = (error: string): FastifyReply =>
-        render(reply, 200, {
+    page.get<{ Params: { id: string }; Querystring: { state?: string } }>(
+      '/sso/:id/authorize',
+      async (request, reply) => {
+        const connection = getConnection(ctx.db, request.params.id);
+        const state = request.query.state ?? '';
+        if (!connection || !states.peek(state, connection.id)) return gone(reply);
+        return render(reply, 200, {
           providerName: connection.display_name,
           state,
-          action: request.url,
-          error,
-          email,
+          action: request.url.split('?')[0]!,
         });
-      if (ctx.throttle.blocked(request.ip, email)) return again(TOO_MANY_ATTEMPTS);
-      const admin = email ? findAdminByEmail(ctx.db, email) : undefined;
-      const ok = admin
-        ? await verifyPassword(form.password ?? '', admin.password_hash)
-        : (await verifyPassword(form.password ?? '', await decoyHash(ctx.settings.passwordHashCost)), false);
-      if (!admin || !ok) {
-        ctx.throttle.fail(request.ip, email);
-        if (admin) {
+      },
+    );
+
+    page.post<{ Params: { id: string } }>(
+      '/sso/:id/authorize',
+      async (request: FastifyRequest<{ Params: { id: string } }>, reply) => {
+        const connection = getConnection(ctx.db, request.params.id);
+        const form = (request.body ?? {}) as Record<string, string | undefined>;
+        const state = form.state ?? '';
+        const pending = connection ? states.peek(state, connection.id) : null;
+        if (!connection || !pending) return gone(reply);
+        const back = (outcome: 'success' | 'error'): FastifyReply => {
+          states.take(state, connection.id);
+          return reply
+            .code(303)
+            .header('location', `${pending.returnTo}/?sso=${outcome}`)
+            .headers(PAGE_HEADERS)
+            .send();
+        };
+        if (form.action === 'cancel') return back('error');
+
+        const email = accountKey(form.email ?? '');
+        const again = (error: string): FastifyReply =>
+          render(reply, 200, {
+            providerName: connection.display_name,
+            state,
+            action: request.url,
+            error,
+            email,
+          });
+        if (ctx.throttle.blocked(request.ip, email)) return again(TOO_MANY_ATTEMPTS);
+        const admin = email ? findAdminByEmail(ctx.db, email) : undefined;
+        const ok = admin
+          ? await verifyPassword(form.password ?? '', admin.password_hash)
+          : (await verifyPassword(form.password ?? '', await decoyHash(ctx.settings.passwordHashCost)),
+            false);
+        if (!admin || !ok) {
+          ctx.throttle.fail(request.ip, email);
+          if (admin) {
+            recordAudit(ctx.db, {
+              eventType: 'AdminLoginFailed',
+              actorId: admin.id,
+              sourceAddress: request.ip,
+              result: 'Failed',
+              metadata: { method: 'SingleSignOn', connectionId: connection.id, reason: 'InvalidPassword' },
+            });
+          }
+          return again(INVALID_CREDENTIALS);
+        }
+        if (admin.status !== 'Active') {
           recordAudit(ctx.db, {
             eventType: 'AdminLoginFailed',
             actorId: admin.id,
             sourceAddress: request.ip,
-            result: 'Failed',
-            metadata: { method: 'SingleSignOn', connectionId: connection.id, reason: 'InvalidPassword' },
+            result: 'Denied',
+            metadata: {
+              method: 'SingleSignOn',
+              connectionId: connection.id,
+              reason: `Account${admin.status}`,
+            },
           });
+          return back('error');
         }
-        return again(INVALID_CREDENTIALS);
-      }
-      if (admin.status !== 'Active') {
+        ctx.throttle.succeed(request.ip, email);
+        startAdminSession(ctx, reply, admin);
         recordAudit(ctx.db, {
-          eventType: 'AdminLoginFailed',
+          eventType: 'AdminLoginSucceeded',
           actorId: admin.id,
           sourceAddress: request.ip,
-          result: 'Denied',
-          metadata: { method: 'SingleSignOn', connectionId: connection.id, reason: `Account${admin.status}` },
+          metadata: { method: 'SingleSignOn', connectionId: connection.id },
         });
-        return back('error');
-      }
-      ctx.throttle.succeed(request.ip, email);
-      startAdminSession(ctx, reply, admin);
-      recordAudit(ctx.db, {
-        eventType: 'AdminLoginSucceeded',
-        actorId: admin.id,
-        sourceAddress: request.ip,
-        metadata: { method: 'SingleSignOn', connectionId: connection.id },
-      });
-      return back('success');
-    },
-  );
+        return back('success');
+      },
+    );
+  });
 }

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { get } from 'node:http';
 import { ADMIN, CONSOLE_ORIGIN, PASSWORD, cookieFrom, useTestServer, json } from '../testing/server.ts';
 
 const { server } = useTestServer({
@@ -77,5 +78,27 @@ describe('single sign-on', () => {
     const html = await page.text();
     expect(html).not.toContain('<script>x</script>');
     expect(html).toContain('&lt;script&gt;');
+  });
+
+  it('builds the provider address from the configured service origin, not from the Host of the request', async () => {
+    const { port } = new URL(server.url);
+    const body = await new Promise<string>((resolve, reject) => {
+      get(
+        {
+          host: '127.0.0.1',
+          port,
+          path: '/api/auth/sso/sso-demo/start',
+          headers: { host: `localhost:${port}` },
+        },
+        (res) => {
+          let text = '';
+          res.on('data', (d) => (text += d));
+          res.on('end', () => resolve(text));
+        },
+      ).on('error', reject);
+    });
+    expect(JSON.parse(body).authorizeUrl).toMatch(
+      new RegExp(`^${server.url}/sso/sso-demo/authorize\\?state=`),
+    );
   });
 });

@@ -7,6 +7,8 @@ export class ServiceError extends Error {
     readonly status: number,
     message: string,
     readonly code: string | null = null,
+    /** The request field at fault, when there is one. */
+    readonly field: string | null = null,
   ) {
     super(message);
     this.name = 'ServiceError';
@@ -17,10 +19,18 @@ export interface ErrorBody {
   message: string;
   error: string;
   code: string | null;
+  field?: string;
 }
 
-export function errorBody(status: number, message: string, code: string | null = null): ErrorBody {
-  return { message, error: STATUS_CODES[status] ?? 'Error', code };
+export function errorBody(
+  status: number,
+  message: string,
+  code: string | null = null,
+  field: string | null = null,
+): ErrorBody {
+  const body: ErrorBody = { message, error: STATUS_CODES[status] ?? 'Error', code };
+  if (field !== null) body.field = field;
+  return body;
 }
 
 export function sendError(
@@ -28,11 +38,12 @@ export function sendError(
   status: number,
   message: string,
   code: string | null = null,
+  field: string | null = null,
 ): FastifyReply {
   return reply
     .code(status)
     .type('application/json; charset=utf-8')
-    .send(errorBody(status, message, code));
+    .send(errorBody(status, message, code, field));
 }
 
 export const badRequest = (message: string, code = 'invalid_request'): ServiceError =>
@@ -45,7 +56,7 @@ export const conflict = (message: string, code = 'conflict'): ServiceError =>
 
 export function installErrorHandling(app: FastifyInstance): void {
   app.setErrorHandler((err, request, reply) => {
-    if (err instanceof ServiceError) return sendError(reply, err.status, err.message, err.code);
+    if (err instanceof ServiceError) return sendError(reply, err.status, err.message, err.code, err.field);
     const e = err as { statusCode?: number; code?: string; message?: string; validation?: unknown };
     if (e.statusCode && e.statusCode >= 400 && e.statusCode < 500) {
       const message =
@@ -54,7 +65,8 @@ export function installErrorHandling(app: FastifyInstance): void {
           : e.code?.startsWith('FST_ERR_CTP') || e.statusCode === 400
             ? 'The request body is not valid JSON.'
             : (e.message ?? 'Bad request.');
-      return sendError(reply, e.statusCode, message, 'invalid_request');
+      const code = e.statusCode === 415 ? 'unsupported_media_type' : 'invalid_request';
+      return sendError(reply, e.statusCode, message, code);
     }
     request.log.error(err);
     process.stderr.write(

@@ -1,4 +1,4 @@
-import { badRequest } from './errors.ts';
+import { ServiceError, badRequest } from './errors.ts';
 
 /** The JSON body as a plain object; anything else (absent, array, text) is refused. */
 export function bodyObject(body: unknown): Record<string, unknown> {
@@ -41,10 +41,33 @@ export function queryTime(query: unknown, name: string, fallback: Date): Date {
   return d;
 }
 
+// Control characters (C0, DEL, C1), the bidirectional embeddings, overrides and isolates that can make a
+// text display as something else, and UTF-16 halves without their partner.
+const UNSAFE_TEXT =
+  // eslint-disable-next-line no-control-regex -- finding control characters is the point
+  /[\u0000-\u001f\u007f-\u009f\u202a-\u202e\u2066-\u2069]|[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/;
+
+export function hasUnsafeCharacters(text: string): boolean {
+  return UNSAFE_TEXT.test(text);
+}
+
+/** Refuses a text the service would store when it holds characters that have no place in it. */
+export function checkStoredText(text: string, field: string, label = field): string {
+  if (hasUnsafeCharacters(text)) {
+    throw new ServiceError(
+      400,
+      `${label} contains characters that are not allowed (control characters, direction overrides or broken characters).`,
+      'invalid_characters',
+      field,
+    );
+  }
+  return text;
+}
+
 const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
 
-export function normaliseEmail(raw: string): string {
-  const email = raw.trim().toLowerCase();
+export function normaliseEmail(raw: string, field = 'email'): string {
+  const email = checkStoredText(raw.trim().toLowerCase(), field, 'Email');
   if (!EMAIL.test(email) || email.length > 254) throw badRequest('Enter a valid email address.');
   return email;
 }

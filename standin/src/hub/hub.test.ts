@@ -1,8 +1,8 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { HubConnectionBuilder, HubConnectionState, LogLevel, type HubConnection } from '@microsoft/signalr';
 import WebSocket from 'ws';
 import { ADMIN, postJson, signIn, startServer, type Json, type TestServer, json } from '../testing/server.ts';
-import { vmIdByIndex } from '../seed/seed.ts';
+import { vmIdByIndex } from '../workstations/seed.ts';
 
 let server: TestServer;
 let token: string;
@@ -156,5 +156,58 @@ describe('monitor hub', () => {
       again.once('unexpected-response', (_req, res) => resolve(res.statusCode!)),
     );
     expect(status).toBe(404);
+  });
+});
+
+describe('hub message limits', () => {
+  /** A handshaken raw socket of a signed-in administrator, and what the server sends and how it closes. */
+  async function rawHub(): Promise<{ ws: WebSocket; frames: string[]; closed: Promise<number> }> {
+    const { connectionToken } = await json(
+      fetch(`${server.url}/hubs/monitor/negotiate?negotiateVersion=1`, {
+        method: 'POST',
+        headers: { authorization: `Bearer ${token}` },
+      }),
+    );
+    const ws = new WebSocket(
+      `${server.url.replace('http', 'ws')}/hubs/monitor?id=${connectionToken}&access_token=${token}`,
+    );
+    const frames: string[] = [];
+    ws.on('message', (d) => frames.push(...d.toString().split('\u001e').filter(Boolean)));
+    const closed = new Promise<number>((resolve) => ws.once('close', (code) => resolve(code)));
+    await new Promise((r) => ws.once('open', r));
+    ws.send('{"protocol":"json","version":1}\u001e');
+    await new Promise((r) => ws.once('message', r));
+    return { ws, frames, closed };
+  }
+
+  const MB = 1024 * 1024;
+  const invocation = (id: string, padding: number): string =>
+    JSON.stringify({ type: 1, invocationId: id, target: 'NoSuchMethod', arguments: ['x'.repeat(padding)] }) +
+    '\u001e';
+
+  it.each([
+    ['one frame past the cap', ['x'.repeat(MB + 1)]],
+    ['many frames that never end a message', Array.from({ length: 6 }, () => 'x'.repeat(200 * 1024))],
+    [
+      'a message past the cap spread over frames',
+      [invocation('1', MB).slice(0, MB / 2), invocation('1', MB).slice(MB / 2)],
+    ],
+  ])('closes the connection on %s', async (_name, chunks) => {
+    const { ws, frames, closed } = await rawHub();
+    for (const chunk of chunks) if (ws.readyState === ws.OPEN) ws.send(chunk);
+    expect(await closed).toBe(1009);
+    expect(frames.filter((f) => f.includes('"type":7'))).toEqual(
+      chunks.length === 1 ? [] : ['{"type":7,"error":"The message is too large.","allowReconnect":false}'],
+    );
+  });
+
+  it('still answers a large message under the cap, even when it comes in pieces', async () => {
+    const { ws, frames } = await rawHub();
+    const message = invocation('big', MB - 1024);
+    ws.send(message.slice(0, 1000));
+    ws.send(message.slice(1000));
+    await vi.waitFor(() => expect(frames.some((f) => f.includes('"invocationId":"big"'))).toBe(true));
+    expect(ws.readyState).toBe(ws.OPEN);
+    ws.close();
   });
 });

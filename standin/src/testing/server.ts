@@ -19,7 +19,10 @@ export async function startServer(options: BuildOptions = {}): Promise<TestServe
   const app = await buildApp({ passwordHashCost: 1024, control: true, demoPassword: PASSWORD, ...options });
   await app.listen({ port: 0, host: '127.0.0.1' });
   const { port } = app.server.address() as AddressInfo;
-  return { url: `http://127.0.0.1:${port}`, app, ctx: app.standin, close: () => app.close() };
+  const url = `http://127.0.0.1:${port}`;
+  // The port is known only now; addresses the service hands out must point here.
+  if (options.serviceOrigin === undefined) app.standin.settings.serviceOrigin = url;
+  return { url, app, ctx: app.standin, close: () => app.close() };
 }
 
 /** The `name=value` part of a Set-Cookie header for a cookie name, or null. */
