@@ -1,8 +1,8 @@
 // Desktop mode: the real host in --automation mode (DevTools on a loop-back port, a throw-away profile),
 // driven with a DevTools-protocol client of the same age as its web engine (Chromium 102).
 import { spawn } from 'node:child_process';
-import { createServer } from 'node:net';
 import puppeteer, { type Browser, type Page } from 'puppeteer-core';
+import { freePort } from '../../host/tests/integration/host.mjs';
 import type { Desktop } from './desktop.ts';
 import { HOST_BIN } from './settings.ts';
 import { waitUntil } from './wait.ts';
@@ -13,17 +13,6 @@ export interface RunningHost {
   consoleLog: string[];
   stderr: () => string;
   stop: () => Promise<void>;
-}
-
-function freePort(): Promise<number> {
-  return new Promise((resolve, reject) => {
-    const server = createServer();
-    server.once('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const address = server.address();
-      server.close(() => resolve(typeof address === 'object' && address ? address.port : 0));
-    });
-  });
 }
 
 export async function startHost(desktop: Desktop, env: NodeJS.ProcessEnv = {}): Promise<RunningHost> {

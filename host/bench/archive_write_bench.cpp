@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "archive_test_platform.h"
-#include "core/archive_commands.h"
+#include "core/archive/archive_commands.h"
 
 namespace {
 

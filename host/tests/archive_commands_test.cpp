@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 
 #include "archive_test_platform.h"
-#include "core/archive_commands.h"
-#include "core/archive_settings.h"
+#include "core/archive/archive_commands.h"
+#include "core/archive/archive_settings.h"
 
 namespace orvalis {
 namespace {

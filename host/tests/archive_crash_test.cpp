@@ -14,7 +14,7 @@
 #include <random>
 
 #include "archive_test_platform.h"
-#include "core/archive_commands.h"
+#include "core/archive/archive_commands.h"
 
 namespace orvalis {
 namespace {

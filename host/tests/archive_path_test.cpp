@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "core/archive_path.h"
+#include "core/archive/archive_path.h"
 
 namespace orvalis {
 namespace {
@@ -90,29 +90,35 @@ const QString kSegments = QStringLiteral("path must have 1 to 6 segments");
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SegmentRules,
-    ::testing::Values(SegmentCase{"a.mp4", {}}, SegmentCase{"1/2/3/4/5/6", {}},
-                      SegmentCase{"1/2/3/4/5/6/7", kSegments}, SegmentCase{"", unsafe("\"\"")},
-                      SegmentCase{"a//b", unsafe("\"\"")}, SegmentCase{"/a", unsafe("\"\"")},
-                      SegmentCase{"a/", unsafe("\"\"")}, SegmentCase{"a/./b", unsafe("\".\"")},
-                      SegmentCase{"a/../b", unsafe("\"..\"")}, SegmentCase{"..", unsafe("\"..\"")},
-                      SegmentCase{"a/name.", unsafe("\"name.\"")},
-                      SegmentCase{"a/name ", unsafe("\"name \"")},
-                      SegmentCase{" lead/.hidden/x", {}},  // only the last character matters
-                      SegmentCase{"CON/NUL/aux.txt", {}},  // device names are allowed
-                      SegmentCase{"a<b", unsafe("\"a<b\"")}, SegmentCase{"a>b", unsafe("\"a>b\"")},
-                      SegmentCase{"C:", unsafe("\"C:\"")}, SegmentCase{"a\"b", unsafe("\"a\\\"b\"")},
-                      SegmentCase{"a\\b", unsafe("\"a\\\\b\"")}, SegmentCase{"a|b", unsafe("\"a|b\"")},
-                      SegmentCase{"a?", unsafe("\"a?\"")}, SegmentCase{"*", unsafe("\"*\"")},
-                      SegmentCase{QStringLiteral("a\tb"), unsafe("\"a\\tb\"")},
-                      SegmentCase{QStringLiteral("a\rb\nc"), unsafe("\"a\\rb\\nc\"")},
-                      SegmentCase{QString(QChar(0)), unsafe("\"\\u{0}\"")},
-                      SegmentCase{QStringLiteral("x\x1f"), unsafe("\"x\\u{1f}\"")},
-                      SegmentCase{QStringLiteral("x\x7f"), unsafe("\"x\\u{7f}\"")},
-                      SegmentCase{QString::fromUtf8("x\xC2\x80"), unsafe("\"x\\u{80}\"")},
-                      SegmentCase{QString::fromUtf8("x\xC2\x9F"), unsafe("\"x\\u{9f}\"")},
-                      SegmentCase{QString::fromUtf8("caf\xC3\xA9 \xC2\xA0y"),
-                                  {}},  // U+00A0 is past the range
-                      SegmentCase{QString::fromUtf8("\xF0\x9F\x98\x80 ok"), {}}));
+    ::testing::Values(
+        SegmentCase{"a.mp4", {}}, SegmentCase{"1/2/3/4/5/6", {}}, SegmentCase{"1/2/3/4/5/6/7", kSegments},
+        SegmentCase{"", unsafe("\"\"")}, SegmentCase{"a//b", unsafe("\"\"")},
+        SegmentCase{"/a", unsafe("\"\"")}, SegmentCase{"a/", unsafe("\"\"")},
+        SegmentCase{"a/./b", unsafe("\".\"")}, SegmentCase{"a/../b", unsafe("\"..\"")},
+        SegmentCase{"..", unsafe("\"..\"")}, SegmentCase{"a/name.", unsafe("\"name.\"")},
+        SegmentCase{"a/name ", unsafe("\"name \"")},
+        SegmentCase{" lead/.hidden/x", {}},  // only the last character matters
+        SegmentCase{"CON/NUL/aux.txt", {}},  // device names are allowed
+        SegmentCase{"a<b", unsafe("\"a<b\"")}, SegmentCase{"a>b", unsafe("\"a>b\"")},
+        SegmentCase{"C:", unsafe("\"C:\"")}, SegmentCase{"a\"b", unsafe("\"a\\\"b\"")},
+        SegmentCase{"a\\b", unsafe("\"a\\\\b\"")}, SegmentCase{"a|b", unsafe("\"a|b\"")},
+        SegmentCase{"a?", unsafe("\"a?\"")}, SegmentCase{"*", unsafe("\"*\"")},
+        SegmentCase{QStringLiteral("a\tb"), unsafe("\"a\\tb\"")},
+        SegmentCase{QStringLiteral("a\rb\nc"), unsafe("\"a\\rb\\nc\"")},
+        SegmentCase{QString(QChar(0)), unsafe("\"\\u{0}\"")},
+        SegmentCase{QStringLiteral("x\x1f"), unsafe("\"x\\u{1f}\"")},
+        SegmentCase{QStringLiteral("x\x7f"), unsafe("\"x\\u{7f}\"")},
+        SegmentCase{QString::fromUtf8("x\xC2\x80"), unsafe("\"x\\u{80}\"")},
+        SegmentCase{QString::fromUtf8("x\xC2\x9F"), unsafe("\"x\\u{9f}\"")},
+        SegmentCase{QString::fromUtf8("caf\xC3\xA9 \xC2\xA0y"), {}},  // U+00A0 is past the range
+        SegmentCase{QString::fromUtf8("\xF0\x9F\x98\x80 ok"), {}},
+        // Bidirectional embeddings, overrides and isolates, at both ends of each range.
+        SegmentCase{QString::fromUtf8("bidi\xE2\x80\xAEgnp.exe"), unsafe("\"bidi\\u{202e}gnp.exe\"")},
+        SegmentCase{QString::fromUtf8("a/\xE2\x80\xAAx"), unsafe("\"\\u{202a}x\"")},
+        SegmentCase{QString::fromUtf8("\xE2\x81\xA6x/b"), unsafe("\"\\u{2066}x\"")},
+        SegmentCase{QString::fromUtf8("x\xE2\x81\xA9y"), unsafe("\"x\\u{2069}y\"")},
+        // Neighbours of the ranges stay allowed.
+        SegmentCase{QString::fromUtf8("x\xE2\x80\xA9y\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA"), {}}));
 
 TEST(SegmentRules, LengthIsCountedInUtf8Bytes) {
   const QString ascii120(120, u'a');

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <optional>
 
-#include "platform/archive_platform.h"
-#include "platform/archive_system.h"
+#include "platform/linux/archive_platform_linux.h"
+#include "platform/linux/archive_system.h"
 
 namespace orvalis {
 namespace {

@@ -5,7 +5,8 @@
 #include <QString>
 #include <optional>
 
-#include "platform/archive_platform.h"
+#include "core/archive/archive_platform.h"
+#include "platform/linux/archive_files_linux.h"
 
 namespace orvalis::testing {
 
@@ -20,6 +21,7 @@ class ScriptedArchivePlatform : public ArchivePlatform {
     return freeBytes;
   }
   QString deviceName() const override { return QStringLiteral("desk-7"); }
+  ArchiveFiles& files() const override { return *files_; }
   void chooseFolder(const QString& title, std::function<void(std::optional<QString>)> done) override {
     dialogTitle = title;
     pendingChoice = std::move(done);
@@ -33,6 +35,7 @@ class ScriptedArchivePlatform : public ArchivePlatform {
   }
 
   QString dataFolder_;
+  ArchiveFiles* files_ = &linuxArchiveFiles();
   quint64 freeBytes = quint64(100) << 30;
   std::optional<QString> freeSpaceError;
   mutable QString lastFreeSpaceFolder;

@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <optional>
 
-#include "core/autostart_commands.h"
-#include "core/autostart_entry.h"
-#include "platform/xdg_autostart.h"
+#include "core/shell/autostart_commands.h"
+#include "core/shell/autostart_entry.h"
+#include "platform/linux/xdg_autostart.h"
 
 using namespace orvalis;
 

@@ -1,4 +1,4 @@
-#include "core/command_registry.h"
+#include "core/commands/command_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,17 @@
-#include "core/command_server.h"
+#include "core/commands/command_server.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QJsonObject>
 #include <QTcpSocket>
+#include <functional>
+#include <memory>
+#include <vector>
 
-#include "core/http_head.h"
+#include "core/commands/http_head.h"
 
 using namespace orvalis;
 
@@ -233,4 +237,128 @@ TEST_F(CommandServerTest, PreflightAllowsOnlyThePackagedOrigin) {
                 {"Origin: https://evil.example", "Access-Control-Request-Method: POST"}));
   EXPECT_EQ(r.status, 403);
   EXPECT_FALSE(r.headers.contains("access-control-allow-origin"));
+}
+
+namespace {
+
+// A server of its own with short timeouts, and plain client sockets.
+class CommandServerLimitsTest : public testing::Test {
+ protected:
+  void start(CommandServerLimits limits) {
+    registry.add("echo", [this](const CommandRequest& req) -> CommandResult {
+      ++ran;
+      return QJsonValue(QString::number(req.body.size()));
+    });
+    server = std::make_unique<CommandServer>(registry, "orvalis://app", limits);
+    ASSERT_TRUE(server->listen().ok());
+  }
+
+  std::unique_ptr<QTcpSocket> connectOne() {
+    auto s = std::make_unique<QTcpSocket>();
+    s->connectToHost("127.0.0.1", server->port());
+    EXPECT_TRUE(s->waitForConnected(2000));
+    return s;
+  }
+
+  QByteArray authorizedHead(qint64 length) const {
+    return "POST /invoke/echo HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(server->port()) +
+           "\r\nOrigin: orvalis://app\r\nX-Orvalis-Secret: " + server->secret() +
+           "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(length) +
+           "\r\n\r\n";
+  }
+
+  // Spins the event loop until `done` holds; false when it never does.
+  static bool spinUntil(const std::function<bool()>& done, int ms = 10000) {
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      if (done()) return true;
+    }
+    return done();
+  }
+
+  CommandRegistry registry;
+  std::unique_ptr<CommandServer> server;
+  int ran = 0;
+};
+
+qint64 addressSpaceKiB() {
+  QFile status("/proc/self/status");
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmSize:")) return line.mid(7).trimmed().split(' ').first().toLongLong();
+  }
+  return -1;
+}
+
+}  // namespace
+
+TEST_F(CommandServerLimitsTest, HalfSentHeadsAndStalledBodiesTimeOut) {
+  start({std::chrono::milliseconds(200), std::chrono::milliseconds(200), 64});
+  auto partial = connectOne();
+  partial->write("POST /invoke/echo HTTP/1.1\r\nHost: 127.0");
+  Response r = readResponse(*partial);
+  EXPECT_EQ(r.status, 408);
+  EXPECT_EQ(r.body, "the request head took too long");
+  EXPECT_TRUE(spinUntil([&] { return partial->state() == QAbstractSocket::UnconnectedState; }));
+
+  auto silent = connectOne();  // not one byte
+  EXPECT_TRUE(spinUntil([&] { return silent->state() == QAbstractSocket::UnconnectedState; }));
+
+  auto stalled = connectOne();
+  stalled->write(authorizedHead(10) + "abc");
+  r = readResponse(*stalled);
+  EXPECT_EQ(r.status, 408);
+  EXPECT_EQ(r.body, "the request body stalled");
+  EXPECT_EQ(ran, 0);
+  EXPECT_EQ(server->waitingForHead(), 0);
+}
+
+TEST_F(CommandServerLimitsTest, HeldHalfOpenHeadsNeverStarveARealCall) {
+  // Timeouts far beyond the test: only the cap can free the connections.
+  start({std::chrono::minutes(10), std::chrono::minutes(10), 16});
+  std::vector<std::unique_ptr<QTcpSocket>> held;
+  for (int i = 0; i < 300; ++i) {
+    held.push_back(connectOne());
+    held.back()->write("POST /invoke/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: ");
+    QCoreApplication::processEvents();  // the server accepts as they come
+  }
+  ASSERT_TRUE(spinUntil([&] { return held.front()->state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_LE(server->waitingForHead(), 16);
+
+  auto real = connectOne();
+  real->write(authorizedHead(3) + "xyz");
+  const Response r = readResponse(*real);
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.body, "\"3\"");
+  // The newest of the held heads are still open; the oldest were dropped.
+  EXPECT_EQ(held.back()->state(), QAbstractSocket::ConnectedState);
+}
+
+TEST_F(CommandServerLimitsTest, AnnouncedBodiesReserveNothingUntilTheBytesCome) {
+  start({});
+  const qint64 before = addressSpaceKiB();
+  ASSERT_GT(before, 0);
+  std::vector<std::unique_ptr<QTcpSocket>> uploads;
+  for (int i = 0; i < 8; ++i) {
+    uploads.push_back(connectOne());
+    uploads.back()->write(authorizedHead(CommandServer::kMaxBodyBytes) + "first bytes");
+    QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(spinUntil([&] { return server->waitingForHead() == 0; }));
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  // 8 bodies of 4 GiB announced: far less than one of them may be reserved.
+  EXPECT_LT(addressSpaceKiB() - before, qint64(1) << 20);
+  EXPECT_EQ(ran, 0);
+
+  // A body that does arrive in pieces is whole when the command runs.
+  auto pieces = connectOne();
+  pieces->write(authorizedHead(300000));
+  for (int i = 0; i < 3; ++i) {
+    pieces->write(QByteArray(100000, char('a' + i)));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  const Response r = readResponse(*pieces);
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.body, "\"300000\"");
 }

@@ -1,4 +1,4 @@
-#include "core/content_policy.h"
+#include "core/content/content_policy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/content_resolver.h"
+#include "core/content/content_resolver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/content_table.h"
+#include "core/content/content_table.h"
 
 #include <gtest/gtest.h>
 

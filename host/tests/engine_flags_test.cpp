@@ -1,4 +1,4 @@
-#include "core/engine_flags.h"
+#include "core/shell/engine_flags.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/launch_args.h"
+#include "core/shell/launch_args.h"
 
 #include <gtest/gtest.h>
 

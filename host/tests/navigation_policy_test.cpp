@@ -1,4 +1,4 @@
-#include "core/navigation_policy.h"
+#include "core/shell/navigation_policy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/window_decisions.h"
+#include "core/shell/window_decisions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
-// A private desktop for integration tests: Xvfb, openbox, an XEmbed tray
-// (trayer) and a session bus, plus per-test user folders. Everything started
-// here is stopped by stop().
+// A private desktop: Xvfb on a display it picks itself, openbox, an XEmbed
+// tray (trayer) and a session bus, plus throw-away users with their own home
+// and XDG folders. The host's integration tests and the end-to-end desktop
+// mode (e2e/src/desktop.ts) both run on it. Everything started here is
+// stopped by stop().
 import { spawn, execFile } from 'node:child_process';
 import { mkdtempSync, mkdirSync, chmodSync, rmSync, writeFileSync, readFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -31,7 +33,9 @@ function readDisplayNumber(child) {
   });
 }
 
-export async function startDesktop({ tray = true } = {}) {
+const running = (c) => c.exitCode === null && c.signalCode === null;
+
+export async function startDesktop({ tray = true, screen = '1920x1080x24' } = {}) {
   const root = mkdtempSync(join(tmpdir(), 'orvalis-desktop-'));
   const children = [];
   const start = (cmd, args, env, extra = {}) => {
@@ -40,14 +44,9 @@ export async function startDesktop({ tray = true } = {}) {
     return child;
   };
   try {
-    const xvfb = start(
-      'Xvfb',
-      ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'],
-      process.env,
-      {
-        stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
-      },
-    );
+    const xvfb = start('Xvfb', ['-displayfd', '3', '-screen', '0', screen, '-nolisten', 'tcp'], process.env, {
+      stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+    });
     const display = ':' + (await readDisplayNumber(xvfb));
     const base = { PATH: process.env.PATH, DISPLAY: display, LANG: 'C.UTF-8', HOME: root };
     const bus = start('dbus-daemon', ['--session', '--nofork', '--print-address=1'], base, {
@@ -126,14 +125,14 @@ export async function startDesktop({ tray = true } = {}) {
         };
       },
       async stop() {
-        for (const c of children.reverse()) if (c.exitCode === null) c.kill('SIGTERM');
-        await sleep(100);
-        for (const c of children) if (c.exitCode === null) c.kill('SIGKILL');
+        for (const c of [...children].reverse()) if (running(c)) c.kill('SIGTERM');
+        await sleep(200);
+        for (const c of children) if (running(c)) c.kill('SIGKILL');
         rmSync(root, { recursive: true, force: true });
       },
     };
   } catch (e) {
-    for (const c of children) if (c.exitCode === null) c.kill('SIGKILL');
+    for (const c of children) if (running(c)) c.kill('SIGKILL');
     rmSync(root, { recursive: true, force: true });
     throw e;
   }

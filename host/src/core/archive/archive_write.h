@@ -1,0 +1,37 @@
+#pragma once
+// archive_write_file: one file into the archive folder, safely. The target
+// name only ever holds a complete file: the body goes to "<name>.part", is
+// forced to disk and renamed over the target, and the rename is forced to disk
+// too before the command answers (the page reports the file as saved then).
+// No link below the archive folder is followed, so a write never lands outside it.
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <functional>
+
+#include "core/archive/archive_files.h"
+#include "core/archive/archive_state.h"
+#include "core/commands/command_registry.h"
+#include "core/result.h"
+
+namespace orvalis {
+
+// Kept free on the archive folder's volume after every write: 2 GiB.
+inline constexpr quint64 kFreeSpaceReserve = quint64(1) << 31;
+
+struct ArchiveWriteResult {
+  qint64 size = 0;
+  QString sha256;
+  QString path;
+
+  QJsonObject toJson() const;
+};
+
+using FreeSpaceSource = std::function<Result<quint64>(const QString& folder)>;
+
+// The whole command: request checks, path rules, reserve, safe write, read-back.
+Result<ArchiveWriteResult> writeArchiveFile(const CommandRequest& request, const ArchiveState& state,
+                                            ArchiveFiles& files, const FreeSpaceSource& freeSpace);
+
+}  // namespace orvalis
