@@ -38,6 +38,7 @@ import { activityArea } from './activity/area.ts';
 import { registrationArea } from './registration/area.ts';
 import { auditTrailArea } from './audit/trail-area.ts';
 import { administratorListArea } from './admin/list-area.ts';
+import { viewingArea } from './viewing/area.ts';
 
 declare module 'fastify' {
   interface FastifyInstance {
@@ -77,6 +78,7 @@ export const AREAS: Area[] = [
   registrationArea,
   auditTrailArea,
   administratorListArea,
+  viewingArea(),
   { name: 'hub', routes: hubRoutes },
 ];
 
