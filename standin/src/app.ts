@@ -12,6 +12,7 @@ import { installsArea } from './installs/area.ts';
 import { filterArea } from './filter/area.ts';
 import { activityArea } from './activity/area.ts';
 import { auditArea } from './audit/area.ts';
+import { viewingArea } from './viewing/area.ts';
 
 export type { BuildOptions };
 
@@ -31,6 +32,7 @@ export const AREAS: readonly Area[] = [
   filterArea,
   activityArea,
   auditArea,
+  viewingArea(),
 ];
 
 /** The stand-in in-process; the caller listens (port 0 in tests) and closes. */

@@ -1,0 +1,141 @@
+// Live viewing figures on loop-back: glass-to-glass latency read from the picture's encoded clock (median
+// and p95 over 300 frames at Balanced), set-up time from the ticket request to the first decoded frame
+// (median of 10), and the memory of the simulated agents' browser with 1 and 10 live sessions.
+//
+//   node --import tsx e2e/bench/viewing.ts
+//
+// Uses the end-to-end run's console build and stand-in (ORVALIS_E2E_SERVICE_PORT / _CONSOLE_PORT move them).
+
+import { readFileSync, readdirSync } from 'node:fs';
+import { chromium, type Browser, type Page } from 'playwright-core';
+import { buildConsole } from '../src/build.ts';
+import { startStandin } from '../src/standin.ts';
+import { CHROMIUM, CONSOLE_ORIGIN } from '../src/settings.ts';
+import { allVms, superAdmin } from '../src/sim.ts';
+import { submitSignIn, sectionTitle } from '../src/consolePage.ts';
+import { harness } from '../src/viewingHarness.ts';
+import { agents, eventually } from '../src/agents.ts';
+
+const AGENT_MARKER = '--orvalis-simulated-agents';
+
+function quantile(sorted: number[], q: number): number {
+  const i = Math.min(sorted.length - 1, Math.max(0, Math.ceil(q * sorted.length) - 1));
+  return sorted[i]!;
+}
+const median = (xs: number[]): number =>
+  quantile(
+    [...xs].sort((a, b) => a - b),
+    0.5,
+  );
+
+/** Proportional set size of the agents' browser and all its descendants, in MiB. */
+function agentBrowserPssMiB(): number {
+  const parent = new Map<number, number>();
+  let root: number | null = null;
+  for (const name of readdirSync('/proc')) {
+    const pid = Number(name);
+    if (!Number.isInteger(pid)) continue;
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      parent.set(pid, Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+      const cmd = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      if (cmd.includes(AGENT_MARKER) && !cmd.includes('--type=')) root = pid;
+    } catch {
+      // the process went away meanwhile
+    }
+  }
+  if (root === null) throw new Error('the agents’ browser is not running');
+  const inTree = (pid: number): boolean => {
+    for (let p: number | undefined = pid; p && p > 1; p = parent.get(p)) if (p === root) return true;
+    return false;
+  };
+  let kib = 0;
+  for (const pid of parent.keys()) {
+    if (!inTree(pid)) continue;
+    try {
+      const m = /^Pss:\s+(\d+) kB/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
+      kib += Number(m?.[1] ?? 0);
+    } catch {
+      // gone
+    }
+  }
+  return kib / 1024;
+}
+
+async function consolePage(browser: Browser): Promise<Page> {
+  // A context of its own: no session, cookie or storage shared with the other pages.
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const page = await context.newPage();
+  const admin = await superAdmin();
+  await page.goto(`${CONSOLE_ORIGIN}/vms`);
+  await submitSignIn(page, admin.email, admin.password);
+  await sectionTitle(page, 'Virtual Machines').waitFor({ timeout: 60_000 });
+  await harness.inject(page);
+  return page;
+}
+
+async function main(): Promise<void> {
+  await buildConsole();
+  const standin = await startStandin();
+  const args = ['--disable-gpu', '--no-first-run', '--disable-dev-shm-usage'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args });
+  browser.on('disconnected', () => console.error('viewing bench: the console browser went away'));
+  try {
+    const vms = (await allVms()).filter((v) => v.status === 'Online');
+    const vmId = vms.find((v) => v.employeeName === 'Jane Doe')!.id;
+    const wait = (page: Page, ok: (s: Awaited<ReturnType<typeof harness.state>>) => boolean, what: string) =>
+      eventually(() => harness.state(page), ok, what, 30_000);
+
+    // Set-up time: a fresh page each time, so no session's state carries over.
+    const setups: number[] = [];
+    for (let i = 0; i < 10; i++) {
+      const page = await consolePage(browser);
+      await harness.open(page, vmId, 'Balanced');
+      const s = await wait(page, (x) => x.setupMs !== null, 'the first frame');
+      setups.push(s.setupMs!);
+      await harness.stop(page);
+      await page.context().close();
+      await eventually(
+        () => agents.record(vmId),
+        (r) => r.liveSessions.length === 0,
+        'the session to end',
+      );
+    }
+
+    const page = await consolePage(browser);
+    await harness.open(page, vmId, 'Balanced');
+    await wait(page, (x) => x.frames > 30, 'warm-up frames');
+    const latencies = (await harness.latencies(page, 300, 120_000)).sort((a, b) => a - b);
+    const one = agentBrowserPssMiB();
+    const fmt = (n: number): string => n.toFixed(0);
+    console.log(
+      `viewing: glass-to-glass latency at Balanced over ${latencies.length} frames: median ${fmt(quantile(latencies, 0.5))} ms, p95 ${fmt(quantile(latencies, 0.95))} ms (goal: median <= 100 ms)`,
+    );
+    console.log(
+      `viewing: set-up from ticket request to first decoded frame: median ${fmt(median(setups))} ms over ${setups.length} (each: ${setups.map(fmt).join(', ')})`,
+    );
+    if (latencies.length < 300)
+      throw new Error(`only ${latencies.length} of 300 frames carried a readable clock`);
+
+    // Ten live sessions: this one plus nine more pages at Thumbnail (two cores carry ten encoders).
+    for (let i = 0; i < 9; i++) {
+      const p = await consolePage(browser);
+      await harness.open(p, vms[(i + 1) % vms.length]!.id, 'Thumbnail');
+      await wait(p, (x) => x.frames > 5, `frames of session ${i + 2}`);
+    }
+    await new Promise((r) => setTimeout(r, 3000));
+    const ten = agentBrowserPssMiB();
+    console.log(
+      `viewing: agent browser memory (PSS): ${fmt(one)} MiB with 1 live session, ${fmt(ten)} MiB with 10`,
+    );
+  } finally {
+    await browser.close();
+    await standin.stop();
+  }
+}
+
+main().catch((e: unknown) => {
+  console.error(`viewing bench: ${e instanceof Error ? e.stack : String(e)}`);
+  process.exit(1);
+});
