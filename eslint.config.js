@@ -2,9 +2,7 @@ import js from '@eslint/js';
 import globals from 'globals';
 import tseslint from 'typescript-eslint';
 import reactHooks from 'eslint-plugin-react-hooks';
-
-// Page folders of the console: a page never reaches into another page's internals.
-const PAGE_FOLDERS = ['live', 'media', 'security', 'policies', 'admin', 'employees', 'settings'];
+import { layersPlugin } from './eslint.layers.js';
 
 export default tseslint.config(
   { ignores: ['**/node_modules/**', '**/dist/**', 'build/**', 'e2e/output/**', 'ui/public/**'] },
@@ -28,18 +26,10 @@ export default tseslint.config(
       ],
     },
   },
-  ...PAGE_FOLDERS.map((folder) => ({
-    files: [`ui/src/${folder}/**/*.{ts,tsx}`],
-    rules: {
-      'no-restricted-imports': [
-        'error',
-        {
-          patterns: PAGE_FOLDERS.filter((f) => f !== folder).map((other) => ({
-            group: [`../${other}/*`, `../../${other}/*`, `**/src/${other}/*`],
-            message: `A page does not import another page's internals; move what both need to kit/ or the owning subsystem.`,
-          })),
-        },
-      ],
-    },
-  })),
+  {
+    // Who may import whom inside the console (see eslint.layers.js).
+    files: ['ui/src/**/*.{ts,tsx}'],
+    plugins: { orvalis: layersPlugin },
+    rules: { 'orvalis/layers': 'error' },
+  },
 );

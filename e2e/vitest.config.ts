@@ -1,12 +1,17 @@
 import { defineConfig } from 'vitest/config';
 
 import { modes } from './src/modes.ts';
+import { CONSOLE_ORIGIN, SERVICE_ORIGIN } from './src/settings.ts';
 
 // One stand-in serves the whole run and every test resets it, so files run one after another.
 
 export default defineConfig({
   test: {
-    include: modes().map((mode) => `tests/${mode}/**/*.test.ts`),
+    // The contract tests run the console's own modules against the stand-in, in every run.
+    include: [...modes().map((mode) => `tests/${mode}/**/*.test.ts`), 'tests/contract/**/*.test.ts'],
+    // A contract test's page lives on the console's origin, so the stand-in's origin check lets it in.
+    environmentOptions: { jsdom: { url: `${CONSOLE_ORIGIN}/` } },
+    provide: { serviceOrigin: SERVICE_ORIGIN },
     globalSetup: ['./src/global-setup.ts'],
     fileParallelism: false,
     testTimeout: 60_000,
@@ -16,3 +21,9 @@ export default defineConfig({
     reporters: ['default'],
   },
 });
+
+declare module 'vitest' {
+  export interface ProvidedContext {
+    serviceOrigin: string;
+  }
+}

@@ -6,7 +6,7 @@ import type {
   MfaStatus as ConsoleMfaStatus,
   OwnAdministratorRecord as ConsoleOwnAdministratorRecord,
   SsoProvider as ConsoleSsoProvider,
-} from '../../ui/src/service/types.ts';
+} from '../../ui/src/session/types.ts';
 import type { WorkstationRecord } from './workstations/store.ts';
 import type { OwnAdministratorRecord } from './admin/store.ts';
 import type { EmployeeProfile } from './employees/store.ts';

@@ -1,6 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { App } from './App';
+import { App } from './app/App';
 import { initTheme } from './frame/theme';
 import { shareStyleNonce } from './kit/styleNonce';
 // The visual kit's tokens and base rules, once for every face.

@@ -107,24 +107,48 @@ describe('live status (browser)', () => {
     expect(await panel.getByText(target.name).count()).toBe(1);
   });
 
-  test('a dropped hub shows the reconnecting banner and recovers', async ({ page, consoleUrl }) => {
+  test('a dropped hub shows the reconnecting banner and recovers; a push during the reload survives it', async ({
+    page,
+    consoleUrl,
+  }) => {
     const vms = await healthyEstate();
     await signedInOnVms(page, consoleUrl('/vms'));
     const banner = page.getByText('Reconnecting to live status');
+    const target = vms[1]!;
+    const marked = vms[2]!;
 
-    // Once reconnected the frame reloads the list; wait for that answer so it cannot overwrite the push below.
-    const reloaded = page.waitForResponse((r) => isListLoad(r.url()), { timeout: 20_000 });
+    // The reload after the reconnect reads its snapshot before the push and delivers it after, marked
+    // so that its arrival on screen can be seen.
+    let release!: () => void;
+    const released = new Promise<void>((resolve) => (release = resolve));
+    let holding!: () => void;
+    const held = new Promise<void>((resolve) => (holding = resolve));
+    await page.route(
+      (url) => isListLoad(url.href),
+      async (route) => {
+        const response = await route.fetch();
+        const body = (await response.json()) as { items: { id: string; employeeName: string }[] };
+        body.items = body.items.map((vm) =>
+          vm.id === marked.id ? { ...vm, employeeName: 'Held Snapshot' } : vm,
+        );
+        holding();
+        await released;
+        await route.fulfill({ response, json: body });
+      },
+      { times: 1 },
+    );
+
     await sim.dropHub();
     await banner.waitFor();
+    await held;
     await banner.waitFor({ state: 'hidden', timeout: 15_000 });
-    // The answer's arrival is not yet its rows on screen, and of two loads the last to finish wins: give the
-    // page a moment to apply it before the push it must not overwrite.
-    await (await reloaded).finished();
-    await page.waitForTimeout(1000);
     // The new connection carries pushes again.
-    const target = vms[1]!;
     await sim.setVmStatus(target.id, 'Error');
     await rowOf(page, target).getByText('Error', { exact: true }).waitFor({ timeout: PUSH_WAIT });
+
+    release();
+    await rowOf(page, marked).getByText('Held Snapshot').waitFor({ timeout: PUSH_WAIT });
+    expect(await rowOf(page, target).getByText('Error', { exact: true }).count()).toBe(1);
     await healthPill(page, '1 needs attention').waitFor({ timeout: PUSH_WAIT });
   });
 });

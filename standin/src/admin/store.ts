@@ -1,6 +1,6 @@
 import type { Db, Migration } from '../db/database.ts';
 import type { Role } from '../auth/tokens.ts';
-import type { AdministratorRecord, AdministratorStatus } from '../../../ui/src/service/types.ts';
+import type { AdministratorRecord, AdministratorStatus } from '../../../ui/src/session/types.ts';
 
 export const adminMigrations: Migration[] = [
   {

@@ -3,8 +3,8 @@ import { KeyRound, RefreshCw, ServerCrash, WifiOff } from 'lucide-react';
 import { useState } from 'react';
 import type { ReactElement, ReactNode } from 'react';
 import { Button } from '../kit/Button';
-import type { WorkstationListError } from './FrameContext';
-import type { LiveStatus } from './frameTypes';
+import type { WorkstationListError } from '../workstations/useWorkstationList';
+import type { LiveStatus } from '../realtime/types';
 import styles from './Banners.module.css';
 
 type BannerTone = 'amber' | 'red' | 'blue';

@@ -1,87 +1,45 @@
-// The console frame: sidebar, top bar, banners and the current section's page, with the shared
-// data every page reads through `useFrame()`.
+// The console frame: sidebar, top bar, banners and the current section's page. The frame's shared
+// data comes from the providers around it; the frame owns where the administrator is.
 import { Tooltip } from 'radix-ui';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import type { ReactElement } from 'react';
-import type { OwnAdministratorRecord } from '../service/types';
+import { BackgroundScene } from '../kit/BackgroundScene';
+import { BreakToasts } from '../realtime/BreakToasts';
 import { Banners } from './Banners';
-import { invalidateCapabilities, resetCapabilities, useCapabilities } from './capabilities';
-import { FrameContext, type FrameContextValue } from './FrameContext';
-import { useFrameFeeds } from './frameFeeds';
-import { FrameOverlays } from './frameSlots';
-import type { WorkstationRow } from './frameTypes';
+import {
+  NavigationContext,
+  useAttention,
+  useCapabilityCheck,
+  useEstate,
+  useFrameSession,
+  useLiveStatus,
+  type Navigation,
+} from './hooks';
 import { NavDrawer } from './NavDrawer';
-import { PageArea } from './PageArea';
+import { PageArea, type SectionPages } from './PageArea';
 import { allowedSections, type SectionId } from './sections';
-import { BackgroundScene } from './signin/BackgroundScene';
 import { Sidebar } from './Sidebar';
-import { openStreamWindow } from './streamWindow';
-import { useTheme } from './theme';
 import { TopBar } from './TopBar';
 import { useNarrowWindow } from './useNarrowWindow';
-import { useOwnTabPermissions } from './useOwnTabPermissions';
 import { useSectionAddress } from './useSectionAddress';
-import { useWorkstationList } from './useWorkstationList';
 import styles from './ConsoleFrame.module.css';
 
 export interface ConsoleFrameProps {
-  me: OwnAdministratorRecord | null;
-  role: string | null;
-  /** Loads every workstation as rows (all pages). */
-  loadRows: () => Promise<WorkstationRow[]>;
-  /** Loads the own record when the sign-in did not bring it. */
-  loadOwnRecord: () => Promise<OwnAdministratorRecord>;
-  onOwnRecordChange: (record: OwnAdministratorRecord) => void;
-  onSignOut: () => Promise<void>;
+  /** The page of each section. */
+  pages: SectionPages;
 }
 
-export function ConsoleFrame({
-  me,
-  role,
-  loadRows,
-  loadOwnRecord,
-  onOwnRecordChange,
-  onSignOut,
-}: ConsoleFrameProps): ReactElement {
+export function ConsoleFrame({ pages }: ConsoleFrameProps): ReactElement {
+  const { role } = useFrameSession();
+  const { tabPermissions } = useCapabilityCheck();
+  const { tolvaneEnabled } = useAttention();
+  const { error: rowsError, refresh } = useEstate();
+  const { liveStatus, breakToasts, dismissBreakToast, reconnect } = useLiveStatus();
   const { section, chooseSection, replaceSection } = useSectionAddress();
   const [searchText, setSearchText] = useState('');
   const [collapsed, setCollapsed] = useState(false);
   const [drawerOpen, setDrawerOpen] = useState(false);
-  const [reconnectCounter, setReconnectCounter] = useState(0);
   const narrow = useNarrowWindow();
-  const [theme, toggleTheme] = useTheme();
-  const tabPermissions = useOwnTabPermissions();
-  const capabilities = useCapabilities();
-  const workstations = useWorkstationList(loadRows);
-  const { reload: reloadWorkstations } = workstations;
-
-  const feeds = useFrameFeeds({
-    reconnectCounter,
-    updateRows: workstations.updateRows,
-    reloadWorkstations,
-  });
-
-  // Loaded once on entering the frame; the capability set belongs to this sign-in only.
-  useEffect(() => {
-    void reloadWorkstations();
-    return () => resetCapabilities();
-  }, [reloadWorkstations]);
-
-  useEffect(() => {
-    if (me) return;
-    let active = true;
-    loadOwnRecord().then(
-      (record) => {
-        if (active) onOwnRecordChange(record);
-      },
-      () => {
-        /* the avatar shows "?" and the pages that need the record load it themselves */
-      },
-    );
-    return () => {
-      active = false;
-    };
-  }, [me, loadOwnRecord, onOwnRecordChange]);
 
   // Widening the window past the drawer's width closes it.
   useEffect(() => {
@@ -90,8 +48,8 @@ export function ConsoleFrame({
 
   const allowed = useMemo(() => allowedSections(role, tabPermissions), [role, tabPermissions]);
   const visible = useMemo(
-    () => allowed.filter((id) => id !== 'tolvane' || feeds.tolvaneEnabled),
-    [allowed, feeds.tolvaneEnabled],
+    () => allowed.filter((id) => id !== 'tolvane' || tolvaneEnabled),
+    [allowed, tolvaneEnabled],
   );
 
   // Keep the administrator on a section they may open (a Read-Only Monitor lands on "employees").
@@ -109,59 +67,9 @@ export function ConsoleFrame({
     [chooseSection],
   );
 
-  const reconnect = useCallback((): void => {
-    setReconnectCounter((n) => n + 1);
-    void reloadWorkstations();
-  }, [reloadWorkstations]);
-
-  const value = useMemo<FrameContextValue>(
-    () => ({
-      ...feeds,
-      role,
-      me,
-      setOwnRecord: onOwnRecordChange,
-      signOut: onSignOut,
-      section,
-      allowedSections: allowed,
-      goToSection,
-      searchText,
-      setSearchText,
-      rows: workstations.rows,
-      rowsLoading: workstations.loading,
-      rowsError: workstations.error,
-      refreshWorkstations: reloadWorkstations,
-      updateRows: workstations.updateRows,
-      openStreamWindow: (row: WorkstationRow) => openStreamWindow(row),
-      reconnectCounter,
-      reconnect,
-      tabPermissions,
-      capabilities,
-      invalidateCapabilities,
-      theme,
-      toggleTheme,
-    }),
-    [
-      feeds,
-      role,
-      me,
-      onOwnRecordChange,
-      onSignOut,
-      section,
-      allowed,
-      goToSection,
-      searchText,
-      workstations.rows,
-      workstations.loading,
-      workstations.error,
-      reloadWorkstations,
-      workstations.updateRows,
-      reconnectCounter,
-      reconnect,
-      tabPermissions,
-      capabilities,
-      theme,
-      toggleTheme,
-    ],
+  const navigation = useMemo<Navigation>(
+    () => ({ section, allowedSections: allowed, goToSection, searchText, setSearchText }),
+    [section, allowed, goToSection, searchText],
   );
 
   const sidebar = (
@@ -175,7 +83,7 @@ export function ConsoleFrame({
   );
 
   return (
-    <FrameContext.Provider value={value}>
+    <NavigationContext.Provider value={navigation}>
       <Tooltip.Provider>
         <div className={styles.shell}>
           <BackgroundScene variant="console" idleTimeoutMs={1200} fallbackMs={300} />
@@ -190,17 +98,17 @@ export function ConsoleFrame({
             <TopBar onOpenMenu={narrow ? () => setDrawerOpen(true) : undefined} />
             <main className={styles.content}>
               <Banners
-                liveStatus={feeds.liveStatus}
-                rowsError={workstations.error}
+                liveStatus={liveStatus}
+                rowsError={rowsError}
                 onReconnect={reconnect}
-                onRetry={reloadWorkstations}
+                onRetry={refresh}
               />
-              <PageArea section={section} allowed={allowed} />
+              <PageArea section={section} allowed={allowed} pages={pages} />
             </main>
           </div>
-          <FrameOverlays />
+          <BreakToasts toasts={breakToasts} onDismiss={dismissBreakToast} />
         </div>
       </Tooltip.Provider>
-    </FrameContext.Provider>
+    </NavigationContext.Provider>
   );
 }

@@ -1,19 +1,23 @@
 // The current section's page. Keyed by section, so every visit starts the page afresh.
 import { Suspense } from 'react';
-import type { ReactElement } from 'react';
+import type { ComponentType, LazyExoticComponent, ReactElement } from 'react';
 import { EmptyState } from '../kit/EmptyState';
 import { Spinner } from '../kit/Spinner';
 import { ComingSoon } from './ComingSoon';
-import { SECTION_PAGES } from './sectionPages';
 import { sectionLabel, type SectionId } from './sections';
 import styles from './PageArea.module.css';
+
+/** A section's page, loaded on first use; null shows the "coming soon" panel. */
+export type SectionPage = LazyExoticComponent<ComponentType> | null;
+export type SectionPages = Readonly<Record<SectionId, SectionPage>>;
 
 export interface PageAreaProps {
   section: SectionId;
   allowed: readonly SectionId[];
+  pages: SectionPages;
 }
 
-export function PageArea({ section, allowed }: PageAreaProps): ReactElement | null {
+export function PageArea({ section, allowed, pages }: PageAreaProps): ReactElement | null {
   if (allowed.length === 0) {
     return (
       <EmptyState
@@ -24,7 +28,7 @@ export function PageArea({ section, allowed }: PageAreaProps): ReactElement | nu
   }
   // Not allowed here: the frame is about to move to the first allowed section; show nothing of it.
   if (!allowed.includes(section)) return null;
-  const Page = SECTION_PAGES[section];
+  const Page = pages[section];
   return (
     <div key={section} className={styles.page}>
       {Page ? (

@@ -1,15 +1,15 @@
-// The bottom of the sidebar until the profile menu lands: who is signed in, and a way out.
+// The bottom of the sidebar: who is signed in, and a way out.
 import { LogOut } from 'lucide-react';
 import { useState } from 'react';
 import type { ReactElement } from 'react';
 import { IconButton } from '../kit/Button';
-import { roleLabel } from '../service/claims';
-import { Avatar } from './Avatar';
-import { useFrame } from './FrameContext';
+import { roleLabel } from '../session/claims';
+import { Avatar } from '../kit/Avatar';
+import { useFrameSession } from './hooks';
 import styles from './ProfileCorner.module.css';
 
 export function ProfileCorner({ collapsed }: { collapsed: boolean }): ReactElement {
-  const { me, role, signOut } = useFrame();
+  const { me, role, signOut } = useFrameSession();
   const [leaving, setLeaving] = useState(false);
   const leave = (): void => {
     setLeaving(true);

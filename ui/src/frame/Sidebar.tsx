@@ -2,10 +2,10 @@
 import { ChevronLeft, ChevronRight } from 'lucide-react';
 import type { ReactElement } from 'react';
 import { Hint } from './Hint';
-import { Logo } from './Logo';
+import { Logo } from '../kit/Logo';
 import { SECTION_ICONS } from './sectionIcons';
 import { sectionLabel, type SectionId } from './sections';
-import { SidebarFooter } from './frameSlots';
+import { ProfileCorner } from './ProfileCorner';
 import styles from './Sidebar.module.css';
 
 export interface SidebarProps {
@@ -72,7 +72,7 @@ export function Sidebar({
         </ul>
       </nav>
       <div className={styles.footer}>
-        <SidebarFooter collapsed={collapsed} />
+        <ProfileCorner collapsed={collapsed} />
       </div>
     </div>
   );

@@ -2,12 +2,13 @@
 import { Menu, Moon, Search, ShieldCheck, Sun, X } from 'lucide-react';
 import type { ReactElement } from 'react';
 import { IconButton } from '../kit/Button';
-import { Avatar } from './Avatar';
-import { useFrame } from './FrameContext';
-import { estateHealth } from './health';
+import { Avatar } from '../kit/Avatar';
+import { useEstate, useAttention, useFrameSession, useLiveStatus, useNavigation } from './hooks';
+import { estateHealth } from '../workstations/health';
 import { Hint } from './Hint';
 import { SEARCH_SECTIONS, sectionLabel } from './sections';
-import { TopBarExtras } from './frameSlots';
+import { NotificationsButton } from './notifications/NotificationsButton';
+import { useTheme } from './theme';
 import styles from './TopBar.module.css';
 
 export interface TopBarProps {
@@ -16,17 +17,21 @@ export interface TopBarProps {
 }
 
 export function TopBar({ onOpenMenu }: TopBarProps): ReactElement {
-  const frame = useFrame();
-  const health = estateHealth(frame.rows, frame.liveStatus);
-  const searchEnabled = SEARCH_SECTIONS.has(frame.section);
-  const { posture } = frame;
+  const { me } = useFrameSession();
+  const { rows } = useEstate();
+  const { liveStatus } = useLiveStatus();
+  const { posture } = useAttention();
+  const { section, searchText, setSearchText } = useNavigation();
+  const [theme, toggleTheme] = useTheme();
+  const health = estateHealth(rows, liveStatus);
+  const searchEnabled = SEARCH_SECTIONS.has(section);
 
   return (
     <header className={styles.bar}>
       {onOpenMenu && (
         <IconButton label="Open navigation menu" icon={<Menu size={20} />} onClick={onOpenMenu} />
       )}
-      <h1 className={styles.title}>{sectionLabel(frame.section)}</h1>
+      <h1 className={styles.title}>{sectionLabel(section)}</h1>
 
       <div className={`${styles.search} ${searchEnabled ? '' : styles.searchDisabled}`}>
         <Search size={15} aria-hidden="true" className={styles.searchIcon} />
@@ -35,16 +40,16 @@ export function TopBar({ onOpenMenu }: TopBarProps): ReactElement {
           className={styles.searchInput}
           aria-label="Search VMs or employees"
           placeholder="Search VMs or employees…"
-          value={frame.searchText}
+          value={searchText}
           disabled={!searchEnabled}
-          onChange={(e) => frame.setSearchText(e.target.value)}
+          onChange={(e) => setSearchText(e.target.value)}
         />
-        {frame.searchText !== '' && searchEnabled && (
+        {searchText !== '' && searchEnabled && (
           <button
             type="button"
             className={styles.clear}
             aria-label="Clear search"
-            onClick={() => frame.setSearchText('')}
+            onClick={() => setSearchText('')}
           >
             <X size={14} />
           </button>
@@ -66,16 +71,16 @@ export function TopBar({ onOpenMenu }: TopBarProps): ReactElement {
             {posture.enforcedCount}/{posture.totalCount} controls enforced
           </span>
         )}
-        <Hint text={frame.theme === 'dark' ? 'Switch to light mode' : 'Switch to dark mode'}>
+        <Hint text={theme === 'dark' ? 'Switch to light mode' : 'Switch to dark mode'}>
           <IconButton
             label="Toggle colour theme"
             title=""
-            icon={frame.theme === 'dark' ? <Sun size={18} /> : <Moon size={18} />}
-            onClick={() => frame.toggleTheme()}
+            icon={theme === 'dark' ? <Sun size={18} /> : <Moon size={18} />}
+            onClick={() => toggleTheme()}
           />
         </Hint>
-        <TopBarExtras />
-        <Avatar name={frame.me?.displayName} url={frame.me?.avatarUrl} />
+        <NotificationsButton />
+        <Avatar name={me?.displayName} url={me?.avatarUrl} />
       </div>
     </header>
   );

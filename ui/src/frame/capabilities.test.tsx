@@ -2,7 +2,7 @@ import { act, render, screen, waitFor } from '@testing-library/react';
 import { http, HttpResponse } from 'msw';
 import type { ReactElement } from 'react';
 import { afterEach, describe, expect, it } from 'vitest';
-import { api, startServiceServer } from '../service/testing';
+import { api, startServiceServer } from '../test/serviceServer';
 import { invalidateCapabilities, resetCapabilities, useCapabilities } from './capabilities';
 
 const server = startServiceServer();

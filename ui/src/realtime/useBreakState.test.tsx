@@ -2,7 +2,7 @@ import { act, render, screen, waitFor } from '@testing-library/react';
 import { http, HttpResponse } from 'msw';
 import type { ReactElement } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { api, startServiceServer } from '../service/testing';
+import { api, startServiceServer } from '../test/serviceServer';
 import { BreakToasts } from './BreakToasts';
 import type { BreakChangedEvent, BreakSummary } from './types';
 import { useBreakState, type BreakStateFeed } from './useBreakState';

@@ -1,10 +1,10 @@
-import { render, screen, within } from '@testing-library/react';
+import { screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { FrameContext } from '../frame/FrameContext';
-import type { FrameContextValue } from '../frame/FrameContext';
-import { api, startServiceServer } from '../service/testing';
+import { ownRecord, renderInFrame } from '../test/renderInFrame';
+import type { Role } from '../session/types';
+import { api, startServiceServer } from '../test/serviceServer';
 import { ActivityAuditPage, NAME_NOTICE } from './ActivityAuditPage';
 
 const server = startServiceServer();
@@ -43,12 +43,9 @@ function setup({ role, me = null, vms, admins }: Setup) {
       return HttpResponse.json({ items: [], totalCount: 0 });
     }),
   );
-  const frame = { role, me } as unknown as FrameContextValue;
-  render(
-    <FrameContext.Provider value={frame}>
-      <ActivityAuditPage />
-    </FrameContext.Provider>,
-  );
+  renderInFrame(<ActivityAuditPage />, {
+    session: { role, me: me && ownRecord({ role: me.role as Role, canExportLogs: me.canExportLogs }) },
+  });
   return reads;
 }
 

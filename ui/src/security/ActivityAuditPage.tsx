@@ -4,7 +4,7 @@ import { useEffect, useMemo, useState } from 'react';
 import type { ReactElement } from 'react';
 import { Tabs } from 'radix-ui';
 import { TriangleAlert } from 'lucide-react';
-import { useFrame } from '../frame/FrameContext';
+import { useFrameSession } from '../frame/hooks';
 import { failureText } from '../kit/failure';
 import { useRequestGuard } from '../kit/useRequestGuard';
 import { loadWorkstations } from '../workstations/api';
@@ -19,8 +19,8 @@ export const NAME_NOTICE =
   'Administrator and VM names could not be loaded, so the Actor and VM columns show identifiers instead. The audit rows themselves are complete and unaffected.';
 
 export function ActivityAuditPage(): ReactElement {
-  const frame = useFrame();
-  const isSuper = frame.role === 'SuperAdministrator';
+  const { role, me } = useFrameSession();
+  const isSuper = role === 'SuperAdministrator';
   const [machines, setMachines] = useState<WorkstationRecord[] | null>(null);
   const [machinesError, setMachinesError] = useState<string | null>(null);
   const [actorNames, setActorNames] = useState<ReadonlyMap<string, string>>(new Map());
@@ -48,7 +48,7 @@ export function ActivityAuditPage(): ReactElement {
   }, [guard, isSuper]);
 
   const vmNames = useMemo(() => new Map((machines ?? []).map((m) => [m.id, m.name])), [machines]);
-  const canExport = exportAllowed(frame.role, frame.me);
+  const canExport = exportAllowed(role, me);
 
   return (
     <div className={styles.page}>

@@ -2,7 +2,7 @@ import { render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { api, startServiceServer } from '../service/testing';
+import { api, startServiceServer } from '../test/serviceServer';
 import type { WorkstationRecord } from '../workstations/types';
 import { ActivityTab } from './ActivityTab';
 

@@ -2,9 +2,9 @@ import { render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { api, startServiceServer } from '../service/testing';
+import { api, startServiceServer } from '../test/serviceServer';
 import { AuditTrailTab } from './AuditTrailTab';
-import { DOWNLOAD_URL_LIFETIME_MS } from './download';
+import { DOWNLOAD_URL_LIFETIME_MS } from '../kit/download';
 
 const server = startServiceServer();
 

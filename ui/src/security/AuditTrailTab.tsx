@@ -11,11 +11,11 @@ import { Spinner } from '../kit/Spinner';
 import { Table, tableStyles } from '../kit/Table';
 import { failureText } from '../kit/failure';
 import { useRequestGuard } from '../kit/useRequestGuard';
-import { exportAuditEvents, loadAuditEvents } from './api';
-import { saveBlob } from './download';
-import { AUDIT_EVENT_TYPES, eventTypeLabel } from './eventTypes';
+import { exportAuditEvents, loadAuditEvents } from '../audit/api';
+import { saveBlob } from '../kit/download';
+import { AUDIT_EVENT_TYPES, eventTypeLabel } from '../audit/eventTypes';
 import { AUDIT_PAGE_SIZE, auditExportFileName, nameOrShortId, pageCount, resultTone } from './formats';
-import type { AuditList } from './types';
+import type { AuditList } from '../audit/types';
 import styles from './AuditTrailTab.module.css';
 
 const RESULT_CHIPS: readonly FilterChip<string>[] = (

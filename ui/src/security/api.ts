@@ -1,37 +1,10 @@
-// Calls of the audit trail and the activity samples. The audit list and the screenshot read are
-// shared: the workstation drawer, the Employees page and the own profile use them too.
+// Calls of the security area: violations and posture (read by the frame's polls too), the activity
+// samples and the administrator names. The audit list and the screenshot read are shared, in audit/.
 import { callJson } from '../service/call';
-import { fetchBlob, fetchObjectUrl } from '../service/binary';
 import { buildQuery } from '../service/query';
-import type { AdministratorRecord } from '../service/types';
-import type { ActivityList, ActivityQuery, AuditList, AuditQuery } from './types';
-
-const positive = (n: number | undefined): number | undefined => (n !== undefined && n > 0 ? n : undefined);
-
-/** "?virtualMachineId=…&…" in the service's order; page and size only when positive. */
-export function auditQueryString(query: AuditQuery): string {
-  return buildQuery([
-    ['virtualMachineId', query.virtualMachineId],
-    ['actorId', query.actorId],
-    ['eventType', query.eventType],
-    ['fromUtc', query.fromUtc],
-    ['toUtc', query.toUtc],
-    ['search', query.search],
-    ['page', positive(query.page)],
-    ['pageSize', positive(query.pageSize)],
-  ]);
-}
-
-export function loadAuditEvents(query: AuditQuery = {}): Promise<AuditList> {
-  return callJson<AuditList>(`/api/audit-events${auditQueryString(query)}`, {
-    fallback: 'Failed to load audit events.',
-  });
-}
-
-/** The CSV export as a blob, for the caller to save. */
-export function exportAuditEvents(query: AuditQuery = {}): Promise<Blob> {
-  return fetchBlob(`/api/audit-events/export${auditQueryString(query)}`, 'Failed to export audit events.');
-}
+import type { LockedWorkstation, SecurityPosture } from '../frame/types';
+import type { AdministratorRecord } from '../session/types';
+import type { ActivityList, ActivityQuery } from './types';
 
 export function activityQueryString(query: ActivityQuery): string {
   return buildQuery([
@@ -50,13 +23,33 @@ export function loadActivity(query: ActivityQuery): Promise<ActivityList> {
   });
 }
 
-/** An in-memory object URL of the screenshot; the caller releases it. */
-export function loadActivityScreenshot(screenshotRef: string): Promise<string> {
-  return fetchObjectUrl(`/api/activity/screenshots/${screenshotRef}`, 'Failed to load the screenshot.');
-}
-
 export function loadAdministrators(): Promise<AdministratorRecord[]> {
   return callJson<AdministratorRecord[]>('/api/administrators', {
     fallback: 'Failed to load administrators.',
+  });
+}
+
+interface ViolationEntry {
+  virtualMachineId: string;
+  employeeName?: string | null;
+  lockoutInEffect?: boolean;
+}
+
+/** Outstanding violations that hold a lockout notice on the employee's screen now. */
+export async function loadLockedWorkstations(): Promise<LockedWorkstation[]> {
+  const violations = await callJson<ViolationEntry[]>('/api/security-violations?cleared=false', {
+    fallback: 'Failed to load security violations.',
+  });
+  return violations
+    .filter((violation) => violation.lockoutInEffect === true)
+    .map((violation) => ({
+      virtualMachineId: violation.virtualMachineId,
+      employeeName: violation.employeeName ?? '',
+    }));
+}
+
+export function loadSecurityPosture(): Promise<SecurityPosture> {
+  return callJson<SecurityPosture>('/api/security/posture', {
+    fallback: 'Failed to load the security posture.',
   });
 }

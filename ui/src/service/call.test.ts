@@ -4,7 +4,7 @@ import { sendUnloadSafe } from './beacon';
 import { fetchBytes, fetchObjectUrl } from './binary';
 import { callJson, callJsonOr404, callOptionalJson, callVoid } from './call';
 import { ApiError } from './errors';
-import { api, startServiceServer } from './testing';
+import { api, startServiceServer } from '../test/serviceServer';
 import { setAccessToken } from './token';
 
 const server = startServiceServer();

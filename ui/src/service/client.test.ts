@@ -1,7 +1,7 @@
 import { http, HttpResponse } from 'msw';
 import { describe, expect, it, vi } from 'vitest';
 import { getAccessToken, request, setAccessToken, setSessionExpiredHandler } from './client';
-import { api, startServiceServer } from './testing';
+import { api, startServiceServer } from '../test/serviceServer';
 
 const server = startServiceServer();
 

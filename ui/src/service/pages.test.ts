@@ -2,7 +2,7 @@ import { http, HttpResponse } from 'msw';
 import { describe, expect, it } from 'vitest';
 import { callJson } from './call';
 import { collectAllPages, type Page } from './pages';
-import { api, startServiceServer } from './testing';
+import { api, startServiceServer } from '../test/serviceServer';
 
 const server = startServiceServer();
 

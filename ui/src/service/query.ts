@@ -33,7 +33,12 @@ export function buildQuery(params: QueryParams): string {
   return parts.length > 0 ? `?${parts.join('&')}` : '';
 }
 
-/** A free-text path segment (a setting key, a service key), percent-encoded. */
+/**
+ * A free-text path segment (a setting key, a service key, a screenshot reference), percent-encoded.
+ * "", "." and ".." cannot be one segment (address parsing drops or climbs them, even encoded), so
+ * they are refused instead of sending the request elsewhere.
+ */
 export function pathSegment(text: string): string {
+  if (text === '' || /^(\.|%2e){1,2}$/i.test(text)) throw new Error(`Not a valid path segment: "${text}".`);
   return encodeURIComponent(text);
 }

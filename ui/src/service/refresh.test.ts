@@ -1,6 +1,6 @@
 import { http, HttpResponse } from 'msw';
 import { afterEach, expect, it, vi } from 'vitest';
-import { api, startServiceServer } from './testing';
+import { api, startServiceServer } from '../test/serviceServer';
 
 const server = startServiceServer();
 

@@ -1,7 +1,7 @@
 import { http, HttpResponse } from 'msw';
 import { describe, expect, it } from 'vitest';
 import { ApiError } from '../service/errors';
-import { api, startServiceServer } from '../service/testing';
+import { api, startServiceServer } from '../test/serviceServer';
 import { loadWorkstations } from './api';
 import type { WorkstationRecord } from './types';
 

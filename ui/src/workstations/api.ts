@@ -1,11 +1,11 @@
-// Workstation list calls.
+// Workstation calls: the list, registration, deletion and the installs waiting for approval.
 //   const records = await loadWorkstations();          // every machine, in service order
 //   const rows = records.map(toWorkstationRow);
-import { callJson } from '../service/call';
+import { callJson, callVoid } from '../service/call';
 import { collectAllPages } from '../service/pages';
 import type { Page } from '../service/pages';
 import { buildQuery } from '../service/query';
-import type { WorkstationRecord } from './types';
+import type { PendingInstall, RegistrationRequest, WorkstationRecord } from './types';
 
 export const WORKSTATION_PAGE_SIZE = 200;
 
@@ -26,4 +26,23 @@ export function loadWorkstationPage(page: number, pageSize: number): Promise<Pag
 /** Every machine, page after page (200 at a time, or the size the service applies). */
 export function loadWorkstations(): Promise<WorkstationRecord[]> {
   return collectAllPages(loadWorkstationPage, WORKSTATION_PAGE_SIZE);
+}
+
+export function registerVirtualMachine(body: RegistrationRequest): Promise<unknown> {
+  return callJson<unknown>('/api/vms', {
+    method: 'POST',
+    body,
+    fallback: 'Failed to register virtual machine.',
+  });
+}
+
+/** Used by the Virtual Machines page and the workstation drawer's Danger Zone. */
+export function deleteVirtualMachine(id: string): Promise<void> {
+  return callVoid(`/api/vms/${id}`, { method: 'DELETE', fallback: 'Failed to delete the machine.' });
+}
+
+export function loadPendingInstalls(): Promise<PendingInstall[]> {
+  return callJson<PendingInstall[]>('/api/install-requests/pending', {
+    fallback: 'Could not load the installs waiting for approval.',
+  });
 }

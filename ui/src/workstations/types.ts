@@ -71,3 +71,21 @@ export interface WorkstationRow {
 
 /** Colour names of the presentation rules (mapped to theme tones by the kit's Badge). */
 export type WorkstationColour = 'green' | 'amber' | 'grey' | 'blue' | 'red';
+
+/** The body of a machine registration (POST /api/vms). */
+export interface RegistrationRequest {
+  name: string;
+  employeeName: string;
+  department: string;
+  operatingSystem: string;
+  tailscaleAddress: string;
+  agentVersion: string;
+  displays: never[];
+}
+
+/** An install request waiting for approval. */
+export interface PendingInstall {
+  virtualMachineId: string;
+  employeeName: string;
+  processName: string;
+}

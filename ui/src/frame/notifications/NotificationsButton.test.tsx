@@ -1,22 +1,16 @@
 import { render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { Tooltip } from 'radix-ui';
 import { describe, expect, it } from 'vitest';
-import { FrameContext, type FrameContextValue } from '../FrameContext';
-import type { WorkstationRow } from '../frameTypes';
+import { renderInFrame } from '../../test/renderInFrame';
+import { workstationRow } from '../../test/rows';
+import type { WorkstationRow } from '../../workstations/types';
+import type { LiveStatus } from '../../realtime/types';
+import type { MaintenanceWorkstation } from '../types';
 import type { AttentionAlert } from './alerts';
 import { NotificationsButton } from './NotificationsButton';
 import { NotificationsPanel, type NotificationsPanelProps } from './NotificationsPanel';
 
-const row = (id: string, status: WorkstationRow['status']): WorkstationRow =>
-  ({
-    id,
-    employee: `Emp ${id}`,
-    vm: `VM-${id}`,
-    status,
-    captureState: null,
-    captureDetail: null,
-  }) as WorkstationRow;
+const row = (id: string, status: WorkstationRow['status']): WorkstationRow => workstationRow(id, { status });
 
 const NOTE =
   'The current state of the machines on this page. The product has no alert history yet, so nothing here is a record of something already dealt with.';
@@ -58,25 +52,21 @@ describe('NotificationsPanel', () => {
   });
 });
 
-function renderButton(over: Partial<FrameContextValue>): void {
-  const frame = {
-    rows: [],
-    rowsLoading: false,
-    rowsError: null,
-    liveStatus: 'live',
-    breakState: {},
-    lockedWorkstations: [],
-    maintenance: [],
-    pendingInstalls: [],
-    ...over,
-  } as unknown as FrameContextValue;
-  render(
-    <Tooltip.Provider>
-      <FrameContext.Provider value={frame}>
-        <NotificationsButton />
-        <p>Elsewhere</p>
-      </FrameContext.Provider>
-    </Tooltip.Provider>,
+function renderButton(over: {
+  rows?: WorkstationRow[];
+  liveStatus?: LiveStatus;
+  maintenance?: MaintenanceWorkstation[];
+}): void {
+  renderInFrame(
+    <>
+      <NotificationsButton />
+      <p>Elsewhere</p>
+    </>,
+    {
+      estate: { rows: over.rows ?? [] },
+      live: { liveStatus: over.liveStatus ?? 'live' },
+      attention: { maintenance: over.maintenance ?? [] },
+    },
   );
 }
 

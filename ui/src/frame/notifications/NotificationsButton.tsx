@@ -2,16 +2,18 @@
 import { Bell } from 'lucide-react';
 import { Popover } from 'radix-ui';
 import { useMemo, useState, type ReactElement } from 'react';
-import { useFrame } from '../FrameContext';
+import { useAttention, useEstate, useLiveStatus } from '../hooks';
 import { Hint } from '../Hint';
 import { buildAttentionAlerts } from './alerts';
 import { NotificationsPanel } from './NotificationsPanel';
 import styles from './NotificationsButton.module.css';
 
 export function NotificationsButton(): ReactElement {
-  const frame = useFrame();
+  const estate = useEstate();
+  const { rows } = estate;
+  const { liveStatus, breakState } = useLiveStatus();
+  const { lockedWorkstations, maintenance, pendingInstalls } = useAttention();
   const [open, setOpen] = useState(false);
-  const { rows, liveStatus, breakState, lockedWorkstations, maintenance, pendingInstalls } = frame;
   const alerts = useMemo(
     () =>
       buildAttentionAlerts({
@@ -46,8 +48,8 @@ export function NotificationsButton(): ReactElement {
           <NotificationsPanel
             alerts={alerts}
             rowCount={rows.length}
-            listError={frame.rowsError ? frame.rowsError.message : null}
-            loading={frame.rowsLoading}
+            listError={estate.error ? estate.error.message : null}
+            loading={estate.loading}
           />
         </Popover.Content>
       </Popover.Portal>

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { BreakSummary } from '../frameTypes';
+import type { BreakSummary } from '../../realtime/types';
 import { buildAttentionAlerts, nameList, type AlertInputs, type AlertRow } from './alerts';
 
 const row = (id: string, over: Partial<AlertRow> = {}): AlertRow => ({

@@ -1,13 +1,9 @@
 // The attention alerts: the estate's current problems, recomputed from what the frame holds.
 // There is no alert history; the same inputs always give the same list.
 
-import type {
-  BreakStateByWorkstation,
-  LiveStatus,
-  LockedWorkstation,
-  MaintenanceWorkstation,
-  PendingInstall,
-} from '../frameTypes';
+import type { BreakStateByWorkstation, LiveStatus } from '../../realtime/types';
+import type { PendingInstall } from '../../workstations/types';
+import type { LockedWorkstation, MaintenanceWorkstation } from '../types';
 
 export type AlertSeverity = 'error' | 'warning' | 'info';
 

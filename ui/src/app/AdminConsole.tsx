@@ -1,0 +1,45 @@
+// The administrator console's session gate: nothing while the session is restored, the sign-in page
+// while signed out, the console frame while signed in.
+import { useCallback } from 'react';
+import type { ReactElement } from 'react';
+import { loadOwnRecord } from '../session/auth';
+import { adminSession, useAdminSessionGate, type AdminSessionStore } from '../session/adminSession';
+import type { OwnAdministratorRecord } from '../session/types';
+import type { WorkstationRow } from '../workstations/types';
+import { loadWorkstationRows } from '../workstations/loadRows';
+import { SignInPage } from '../signin/SignInPage';
+import { SignedInConsole } from './SignedInConsole';
+
+export interface AdminConsoleProps {
+  store?: AdminSessionStore;
+  loadRows?: () => Promise<WorkstationRow[]>;
+  /** Moves the whole window (tests replace it). */
+  navigate?: (url: string) => void;
+}
+
+export function AdminConsole({
+  store = adminSession,
+  loadRows = loadWorkstationRows,
+  navigate,
+}: AdminConsoleProps): ReactElement {
+  const session = useAdminSessionGate(store);
+  const enter = useCallback(() => store.enterSignedIn(), [store]);
+  const setOwnRecord = useCallback((record: OwnAdministratorRecord) => store.setOwnRecord(record), [store]);
+  const signOut = useCallback(() => store.signOut(), [store]);
+
+  // The page stays empty in the background colour while the session is restored.
+  if (session.status === 'restoring') return <main aria-busy="true" />;
+  if (session.status === 'signedOut') {
+    return <SignInPage expired={session.sessionExpired} onSignedIn={enter} navigate={navigate} />;
+  }
+  return (
+    <SignedInConsole
+      me={session.me}
+      role={session.role}
+      loadRows={loadRows}
+      loadOwnRecord={loadOwnRecord}
+      onOwnRecordChange={setOwnRecord}
+      onSignOut={signOut}
+    />
+  );
+}

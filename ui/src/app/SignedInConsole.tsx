@@ -1,0 +1,123 @@
+// The signed-in console: the frame's shared data (session, estate rows, live feeds, attention polls,
+// capability check), each in its own provider, around the frame shell and its section pages.
+import { useCallback, useEffect, useMemo, useState } from 'react';
+import type { ReactElement } from 'react';
+import { invalidateCapabilities, resetCapabilities, useCapabilities } from '../frame/capabilities';
+import { ConsoleFrame } from '../frame/ConsoleFrame';
+import {
+  AttentionContext,
+  CapabilityContext,
+  EstateContext,
+  LiveContext,
+  SessionContext,
+  type Attention,
+  type CapabilityState,
+  type Estate,
+  type FrameSession,
+  type LiveState,
+} from '../frame/hooks';
+import { openStreamWindow } from '../frame/streamWindow';
+import { useOwnTabPermissions } from '../frame/useOwnTabPermissions';
+import type { OwnAdministratorRecord } from '../session/types';
+import type { WorkstationRow } from '../workstations/types';
+import { useWorkstationList } from '../workstations/useWorkstationList';
+import { useFrameFeeds } from './frameFeeds';
+import { SECTION_PAGES } from './sectionPages';
+
+export interface SignedInConsoleProps {
+  me: OwnAdministratorRecord | null;
+  role: string | null;
+  /** Loads every workstation as rows (all pages). */
+  loadRows: () => Promise<WorkstationRow[]>;
+  /** Loads the own record when the sign-in did not bring it. */
+  loadOwnRecord: () => Promise<OwnAdministratorRecord>;
+  onOwnRecordChange: (record: OwnAdministratorRecord) => void;
+  onSignOut: () => Promise<void>;
+}
+
+export function SignedInConsole({
+  me,
+  role,
+  loadRows,
+  loadOwnRecord,
+  onOwnRecordChange,
+  onSignOut,
+}: SignedInConsoleProps): ReactElement {
+  const [reconnectCounter, setReconnectCounter] = useState(0);
+  const tabPermissions = useOwnTabPermissions();
+  const capabilities = useCapabilities();
+  const workstations = useWorkstationList(loadRows);
+  const { reload: reloadWorkstations, updateRows } = workstations;
+  const feeds = useFrameFeeds({ reconnectCounter, updateRows, reloadWorkstations });
+
+  // Loaded once on entering the frame; the capability set belongs to this sign-in only.
+  useEffect(() => {
+    void reloadWorkstations();
+    return () => resetCapabilities();
+  }, [reloadWorkstations]);
+
+  useEffect(() => {
+    if (me) return;
+    let active = true;
+    loadOwnRecord().then(
+      (record) => {
+        if (active) onOwnRecordChange(record);
+      },
+      () => {
+        /* the avatar shows "?" and the pages that need the record load it themselves */
+      },
+    );
+    return () => {
+      active = false;
+    };
+  }, [me, loadOwnRecord, onOwnRecordChange]);
+
+  const reconnect = useCallback((): void => {
+    setReconnectCounter((n) => n + 1);
+    void reloadWorkstations();
+  }, [reloadWorkstations]);
+
+  const session = useMemo<FrameSession>(
+    () => ({ role, me, setOwnRecord: onOwnRecordChange, signOut: onSignOut }),
+    [role, me, onOwnRecordChange, onSignOut],
+  );
+  const estate = useMemo<Estate>(
+    () => ({
+      rows: workstations.rows,
+      loading: workstations.loading,
+      error: workstations.error,
+      refresh: reloadWorkstations,
+      updateRows,
+      openStreamWindow: (row: WorkstationRow) => openStreamWindow(row),
+    }),
+    [workstations.rows, workstations.loading, workstations.error, reloadWorkstations, updateRows],
+  );
+  const { liveStatus, breakState, breakToasts, dismissBreakToast } = feeds;
+  const live = useMemo<LiveState>(
+    () => ({ liveStatus, breakState, breakToasts, dismissBreakToast, reconnectCounter, reconnect }),
+    [liveStatus, breakState, breakToasts, dismissBreakToast, reconnectCounter, reconnect],
+  );
+  const { lockedWorkstations, maintenance, pendingInstalls, posture, tolvaneEnabled } = feeds;
+  const attention = useMemo<Attention>(
+    () => ({ lockedWorkstations, maintenance, pendingInstalls, posture, tolvaneEnabled }),
+    [lockedWorkstations, maintenance, pendingInstalls, posture, tolvaneEnabled],
+  );
+  const access = useMemo<CapabilityState>(
+    () => ({ tabPermissions, capabilities, invalidateCapabilities }),
+    [tabPermissions, capabilities],
+  );
+
+  return (
+    <SessionContext.Provider value={session}>
+      <CapabilityContext.Provider value={access}>
+        <EstateContext.Provider value={estate}>
+          <LiveContext.Provider value={live}>
+            <AttentionContext.Provider value={attention}>
+              <ConsoleFrame pages={SECTION_PAGES} />
+            </AttentionContext.Provider>
+          </LiveContext.Provider>
+        </EstateContext.Provider>
+      </CapabilityContext.Provider>
+    </SessionContext.Provider>
+  );
+}

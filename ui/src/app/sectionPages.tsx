@@ -1,0 +1,32 @@
+// Which page each console section shows. A page is a component without props that reads the frame's
+// shared data through the frame's hooks. Pages load on first visit and are rebuilt on every section
+// change, so they keep no state across visits. A section left at `null` shows the "coming soon" panel.
+
+import { lazy } from 'react';
+import type { ComponentType } from 'react';
+import type { SectionPage, SectionPages } from '../frame/PageArea';
+
+/** A page component loaded on first use from the module's named export `name`. */
+export function lazySectionPage<K extends string>(
+  load: () => Promise<Record<K, ComponentType>>,
+  name: K,
+): SectionPage {
+  return lazy(() => load().then((module) => ({ default: module[name] })));
+}
+
+export const SECTION_PAGES: SectionPages = {
+  dashboard: lazySectionPage(() => import('../dashboard/DashboardPage'), 'DashboardPage'),
+  live: null,
+  vms: lazySectionPage(() => import('../vms/VirtualMachinesPage'), 'VirtualMachinesPage'),
+  employees: null,
+  messages: null,
+  recordings: null,
+  screenshots: null,
+  security: null,
+  logs: lazySectionPage(() => import('../security/ActivityAuditPage'), 'ActivityAuditPage'),
+  analytics: null,
+  admins: null,
+  policies: null,
+  tolvane: null,
+  settings: null,
+};

@@ -1,0 +1,43 @@
+// The audit-event list and the activity screenshot read: shared by the logs page, the workstation
+// drawer, the Employees page and the own profile.
+import { fetchBlob, fetchObjectUrl } from '../service/binary';
+import { callJson } from '../service/call';
+import { buildQuery, pathSegment } from '../service/query';
+import type { AuditList, AuditQuery } from './types';
+
+const positive = (n: number | undefined): number | undefined => (n !== undefined && n > 0 ? n : undefined);
+
+/** "?virtualMachineId=…&…" in the service's order; page and size only when positive. */
+export function auditQueryString(query: AuditQuery): string {
+  return buildQuery([
+    ['virtualMachineId', query.virtualMachineId],
+    ['actorId', query.actorId],
+    ['eventType', query.eventType],
+    ['fromUtc', query.fromUtc],
+    ['toUtc', query.toUtc],
+    ['search', query.search],
+    ['page', positive(query.page)],
+    ['pageSize', positive(query.pageSize)],
+  ]);
+}
+
+export function loadAuditEvents(query: AuditQuery = {}): Promise<AuditList> {
+  return callJson<AuditList>(`/api/audit-events${auditQueryString(query)}`, {
+    fallback: 'Failed to load audit events.',
+  });
+}
+
+/** The CSV export as a blob, for the caller to save. */
+export function exportAuditEvents(query: AuditQuery = {}): Promise<Blob> {
+  return fetchBlob(`/api/audit-events/export${auditQueryString(query)}`, 'Failed to export audit events.');
+}
+
+/** The screenshot's path: the reference is one opaque segment, so no "/", ".." or "?" in it can move the read. */
+export function activityScreenshotPath(screenshotRef: string): string {
+  return `/api/activity/screenshots/${pathSegment(screenshotRef)}`;
+}
+
+/** An in-memory object URL of the screenshot; the caller releases it. */
+export async function loadActivityScreenshot(screenshotRef: string): Promise<string> {
+  return fetchObjectUrl(activityScreenshotPath(screenshotRef), 'Failed to load the screenshot.');
+}

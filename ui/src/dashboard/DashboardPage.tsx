@@ -1,0 +1,61 @@
+// The console's home: greeting, counters, the administrator's card, fleet activity, what needs
+// attention, the searchable machine grid and the rule-based insights.
+import { useEffect, useMemo, useState, type ReactElement } from 'react';
+import { useRequestGuard } from '../kit/useRequestGuard';
+import { useEstate, useFrameSession, useLiveStatus, useNavigation } from '../frame/hooks';
+import { estateHealth } from '../workstations/health';
+import { AdminCard } from './AdminCard';
+import { loadWeekActivitySummary, type ActivitySummary } from './api';
+import { Counters } from './Counters';
+import { dashboardFigures, matchesEstateSearch } from './figures';
+import { FleetActivity } from './FleetActivity';
+import { FocusRing } from './FocusRing';
+import { Greeting } from './Greeting';
+import { buildInsights } from './insights';
+import { InsightsPanel } from './InsightsPanel';
+import { NeedsAttention } from './NeedsAttention';
+import { VmGrid } from './VmGrid';
+import styles from './DashboardPage.module.css';
+
+export function DashboardPage(): ReactElement {
+  const { me } = useFrameSession();
+  const { rows, openStreamWindow } = useEstate();
+  const { liveStatus } = useLiveStatus();
+  const { searchText } = useNavigation();
+  const [summary, setSummary] = useState<ActivitySummary | null>(null);
+  const guard = useRequestGuard();
+
+  // Read once per visit; a failure leaves the figures empty, without a message.
+  useEffect(() => {
+    const ticket = guard.begin();
+    loadWeekActivitySummary().then(
+      (next) => {
+        if (ticket.isCurrent()) setSummary(next);
+      },
+      () => {},
+    );
+  }, [guard]);
+
+  const figures = useMemo(() => dashboardFigures(rows), [rows]);
+  const health = estateHealth(rows, liveStatus);
+  const insights = useMemo(() => buildInsights(rows), [rows]);
+  const matching = useMemo(
+    () => rows.filter((row) => matchesEstateSearch(row, searchText)),
+    [rows, searchText],
+  );
+
+  return (
+    <div className={styles.page}>
+      <Greeting displayName={me?.displayName} health={health} />
+      <Counters figures={figures} />
+      <div className={styles.panels}>
+        <AdminCard me={me} />
+        <FleetActivity summary={summary} />
+        <FocusRing summary={summary} />
+        <NeedsAttention rows={rows} stillConnecting={figures.stillConnecting} onOpen={openStreamWindow} />
+      </div>
+      <VmGrid rows={matching} search={searchText} onView={openStreamWindow} />
+      <InsightsPanel insights={insights} needsAttention={figures.needsAttention} health={health} />
+    </div>
+  );
+}

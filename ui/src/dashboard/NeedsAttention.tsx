@@ -1,0 +1,55 @@
+// The machines in error, with a stopped agent or needing an update: the first six, each opening its stream.
+import type { ReactElement } from 'react';
+import { statusColour, statusLabel } from '../workstations/status';
+import type { WorkstationRow } from '../workstations/types';
+import { needsAttention } from './figures';
+import styles from './NeedsAttention.module.css';
+import surfaces from '../kit/surfaces.module.css';
+
+const SHOWN = 6;
+
+export interface NeedsAttentionProps {
+  rows: readonly WorkstationRow[];
+  stillConnecting: number;
+  onOpen: (row: WorkstationRow) => void;
+}
+
+export function NeedsAttention({ rows, stillConnecting, onOpen }: NeedsAttentionProps): ReactElement {
+  const troubled = rows.filter((row) => needsAttention(row.status));
+  let quiet = 'All systems healthy — nothing needs review.';
+  if (stillConnecting > 0) {
+    quiet = `Nothing needs review — but ${stillConnecting}${
+      stillConnecting === 1 ? ' machine is still connecting.' : ' machines are still connecting.'
+    }`;
+  }
+  return (
+    <section className={`${surfaces.glassCard} ${styles.panel}`} aria-label="Needs attention">
+      <div className={styles.header}>
+        <h3 className={styles.heading}>Needs attention</h3>
+        <span className={`${styles.chip} ${troubled.length > 0 ? styles.bad : styles.good}`}>
+          {troubled.length}
+        </span>
+      </div>
+      {troubled.length === 0 ? (
+        <p className={styles.quiet}>{quiet}</p>
+      ) : (
+        <ul className={styles.list}>
+          {troubled.slice(0, SHOWN).map((row) => (
+            <li key={row.id}>
+              <button type="button" className={styles.item} onClick={() => onOpen(row)}>
+                <span className={`${styles.dot} ${styles[statusColour(row.status)]}`} aria-hidden="true" />
+                <span className={styles.names}>
+                  <span className={styles.vm}>{row.vm}</span>
+                  <span className={styles.employee}>{row.employee || 'Unassigned'}</span>
+                </span>
+                <span className={`${styles.status} ${styles[statusColour(row.status)]}`}>
+                  {statusLabel(row.status)}
+                </span>
+              </button>
+            </li>
+          ))}
+        </ul>
+      )}
+    </section>
+  );
+}

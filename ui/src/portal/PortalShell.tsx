@@ -1,0 +1,13 @@
+// The employee screens' page: the background scene with one centred panel.
+import type { ReactElement, ReactNode } from 'react';
+import { BackgroundScene } from '../kit/BackgroundScene';
+import styles from './PortalShell.module.css';
+
+export function PortalShell({ children }: { children: ReactNode }): ReactElement {
+  return (
+    <div className={styles.page}>
+      <BackgroundScene />
+      <main className={styles.center}>{children}</main>
+    </div>
+  );
+}

@@ -1,0 +1,105 @@
+// The Virtual Machines page: the estate table with its filter chips, registration and deletion.
+import { useMemo, useState } from 'react';
+import type { ReactElement } from 'react';
+import { Plus } from 'lucide-react';
+import { useAttention, useEstate, useFrameSession, useNavigation } from '../frame/hooks';
+import type { WorkstationRow } from '../workstations/types';
+import { Button } from '../kit/Button';
+import { FilterChips } from '../kit/FilterChips';
+import type { FilterChip } from '../kit/FilterChips';
+import { Panel } from '../kit/Panel';
+import { AddVmWizard } from './AddVmWizard';
+import { DeleteVmDialog } from './DeleteVmDialog';
+import { VmTable } from './VmTable';
+import { DEPARTMENTS } from '../workstations/departments';
+import { statusColour, statusLabel } from '../workstations/status';
+import { resultCountText, visibleRows } from './vmFilter';
+import type { StatusFilter } from './vmFilter';
+import { FILTER_STATUSES } from './vmPresentation';
+import styles from './VirtualMachinesPage.module.css';
+
+const STATUS_CHIPS: readonly FilterChip<StatusFilter>[] = [
+  { value: 'all', label: 'All VMs', tone: 'blue' },
+  ...FILTER_STATUSES.map((status) => ({
+    value: status,
+    label: statusLabel(status),
+    tone: statusColour(status),
+  })),
+];
+
+export function VirtualMachinesPage(): ReactElement {
+  const { role } = useFrameSession();
+  const estate = useEstate();
+  const { lockedWorkstations, maintenance } = useAttention();
+  const { searchText } = useNavigation();
+  const [filter, setFilter] = useState<StatusFilter>('all');
+  const [adding, setAdding] = useState(false);
+  const [deleting, setDeleting] = useState<WorkstationRow | null>(null);
+
+  const shown = useMemo(
+    () => visibleRows(estate.rows, filter, searchText),
+    [estate.rows, filter, searchText],
+  );
+  const lockedIds = useMemo(
+    () => new Set(lockedWorkstations.map((l) => l.virtualMachineId)),
+    [lockedWorkstations],
+  );
+  const maintenanceIds = useMemo(() => new Set(maintenance.map((m) => m.virtualMachineId)), [maintenance]);
+  const refresh = (): void => void estate.refresh();
+
+  return (
+    <div className={styles.page}>
+      <header className={styles.header}>
+        <h1 className={styles.title}>
+          Virtual Machines
+          {searchText.trim() !== '' && (
+            <>
+              {' '}
+              <span className={styles.count}>{resultCountText(shown.length)}</span>
+            </>
+          )}
+        </h1>
+        <Button variant="primary" icon={<Plus size={16} />} onClick={() => setAdding(true)}>
+          Add VM
+        </Button>
+      </header>
+
+      <FilterChips
+        label="Filter by status"
+        size="md"
+        value={filter}
+        onSelect={setFilter}
+        chips={STATUS_CHIPS}
+      />
+
+      <Panel flush glass>
+        <VmTable
+          rows={shown}
+          lockedIds={lockedIds}
+          maintenanceIds={maintenanceIds}
+          canDelete={role === 'SuperAdministrator'}
+          onView={estate.openStreamWindow}
+          onDelete={setDeleting}
+        />
+        <footer className={styles.footer}>
+          <span>
+            Showing {shown.length} of {estate.rows.length} virtual machines
+          </span>
+          <span className={styles.legend}>
+            <span data-colour="green">Connected</span>
+            <span data-colour="amber">Connecting</span>
+            <span data-colour="red">Offline</span>
+          </span>
+        </footer>
+      </Panel>
+
+      <AddVmWizard
+        open={adding}
+        departments={DEPARTMENTS}
+        onClose={() => setAdding(false)}
+        onRegistered={refresh}
+      />
+      <DeleteVmDialog row={deleting} onClose={() => setDeleting(null)} onDeleted={refresh} />
+    </div>
+  );
+}

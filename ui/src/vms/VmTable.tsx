@@ -1,0 +1,192 @@
+// The twelve-column table of the Virtual Machines page.
+import type { ReactElement } from 'react';
+import { Eye, Trash2 } from 'lucide-react';
+import { Button } from '../kit/Button';
+import { Spinner } from '../kit/Spinner';
+import { Table, tableStyles } from '../kit/Table';
+import { StatusBadge } from '../workstations/StatusBadge';
+import type { WorkstationRow } from '../workstations/types';
+import { CPU_THRESHOLDS, MEMORY_THRESHOLDS, usageVerdict } from '../workstations/usage';
+import type { UsageThresholds } from '../workstations/usage';
+import { netColour } from './vmPresentation';
+import styles from './VmTable.module.css';
+
+export interface VmTableProps {
+  rows: readonly WorkstationRow[];
+  lockedIds: ReadonlySet<string>;
+  maintenanceIds: ReadonlySet<string>;
+  canDelete: boolean;
+  onView: (row: WorkstationRow) => void;
+  onDelete: (row: WorkstationRow) => void;
+}
+
+const COLUMNS = [
+  'Employee',
+  'VM Name',
+  'VM ID',
+  'Tailscale IP',
+  'OS',
+  'Agent',
+  'Status',
+  'CPU',
+  'RAM',
+  'Network',
+  'Last Seen',
+  'Actions',
+];
+
+export function VmTable({
+  rows,
+  lockedIds,
+  maintenanceIds,
+  canDelete,
+  onView,
+  onDelete,
+}: VmTableProps): ReactElement {
+  return (
+    <Table aria-label="Virtual machines">
+      <thead>
+        <tr>
+          {COLUMNS.map((c) => (
+            <th key={c} scope="col">
+              {c}
+            </th>
+          ))}
+        </tr>
+      </thead>
+      <tbody>
+        {rows.length === 0 ? (
+          <tr>
+            <td colSpan={COLUMNS.length} className={styles.empty}>
+              No VMs match the current filter
+            </td>
+          </tr>
+        ) : (
+          rows.map((row) => (
+            <tr key={row.id}>
+              <td>
+                <div className={styles.employee}>
+                  <span className={styles.avatar} aria-hidden="true">
+                    {row.initials}
+                  </span>
+                  <div>
+                    <div className={styles.name}>{row.employee}</div>
+                    <div className={styles.dept}>{row.dept}</div>
+                  </div>
+                </div>
+              </td>
+              <td className={styles.strong}>{row.vm}</td>
+              <td className={`${tableStyles.mono} ${styles.nowrap}`}>{row.vmId}</td>
+              <td className={tableStyles.mono}>{row.ip}</td>
+              <td className={styles.nowrap}>{row.os}</td>
+              <td className={tableStyles.mono}>{row.agent}</td>
+              <td>
+                <div className={styles.status}>
+                  <StatusBadge status={row.status} />
+                  {lockedIds.has(row.id) && (
+                    <span className={styles.locked} title="An employee is locked out over a tamper violation">
+                      LOCKED
+                    </span>
+                  )}
+                  {maintenanceIds.has(row.id) && (
+                    <span
+                      className={styles.maint}
+                      title="Maintenance mode is ON — tamper protection is suspended on this machine"
+                    >
+                      MAINT
+                    </span>
+                  )}
+                </div>
+              </td>
+              <td>
+                <UsageBar value={row.cpu} thresholds={CPU_THRESHOLDS} label="CPU" />
+              </td>
+              <td>
+                <UsageBar value={row.ram} thresholds={MEMORY_THRESHOLDS} label="RAM" />
+              </td>
+              <td>
+                <span className={styles[`net_${netColour(row.netLabel)}`]}>{row.netLabel}</span>
+              </td>
+              <td className={styles.lastSeen}>{row.lastSeen}</td>
+              <td>
+                <div className={styles.actions}>
+                  <ViewButton row={row} onView={onView} />
+                  {canDelete && (
+                    <Button
+                      size="sm"
+                      variant="dangerSubtle"
+                      icon={<Trash2 size={14} />}
+                      title={`Delete ${row.vm}`}
+                      onClick={() => onDelete(row)}
+                    >
+                      Delete
+                    </Button>
+                  )}
+                </div>
+              </td>
+            </tr>
+          ))
+        )}
+      </tbody>
+    </Table>
+  );
+}
+
+function ViewButton({
+  row,
+  onView,
+}: {
+  row: WorkstationRow;
+  onView: (row: WorkstationRow) => void;
+}): ReactElement {
+  if (row.status === 'connected') {
+    return (
+      <Button
+        size="sm"
+        variant="primary"
+        icon={<Eye size={14} />}
+        title="Open live stream"
+        onClick={() => onView(row)}
+      >
+        View
+      </Button>
+    );
+  }
+  const connecting = row.status === 'connecting';
+  return (
+    // A disabled button shows no tooltip in most browsers, so the wrapper carries it.
+    <span title={`VM is ${row.status}`} className={styles.disabledWrap}>
+      <Button size="sm" disabled icon={connecting ? <Spinner size={14} /> : <Eye size={14} />}>
+        {connecting ? 'Connecting' : 'View'}
+      </Button>
+    </span>
+  );
+}
+
+function UsageBar({
+  value,
+  thresholds,
+  label,
+}: {
+  value: number | null;
+  thresholds: UsageThresholds;
+  label: string;
+}): ReactElement {
+  const u = usageVerdict(value, thresholds);
+  if (!u.measured) return <span className={styles.dash}>—</span>;
+  return (
+    <div className={styles.usage}>
+      <div
+        className={styles.bar}
+        role="meter"
+        aria-label={label}
+        aria-valuenow={u.fill}
+        aria-valuemin={0}
+        aria-valuemax={100}
+      >
+        <span className={styles[`fill_${u.colour}`]} style={{ width: `${u.fill}%` }} />
+      </div>
+      <span className={styles.pct}>{u.text}</span>
+    </div>
+  );
+}

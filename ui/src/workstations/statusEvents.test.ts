@@ -1,0 +1,53 @@
+import { describe, expect, it } from 'vitest';
+import { toWorkstationRow } from './rows';
+import type { WorkstationRecord } from './types';
+import { applyStatusChange } from './statusEvents';
+
+const record = (id: string): WorkstationRecord => ({
+  id,
+  name: `VM-${id}`,
+  vmCode: `C-${id}`,
+  employeeName: 'Jane Doe',
+  department: 'QA',
+  tailscaleAddress: '100.64.0.1',
+  operatingSystem: 'Windows 11',
+  agentVersion: '4.2.1',
+  status: 'Online',
+  cpuPercent: 12,
+  lastSeenUtc: '2026-03-01T08:00:00Z',
+  enrollmentState: 'Enrolled',
+});
+
+const rows = [toWorkstationRow(record('a')), toWorkstationRow(record('b'))];
+
+describe('applyStatusChange', () => {
+  it.each([
+    ['Online', 'connected'],
+    ['Connecting', 'connecting'],
+    ['Reconnecting', 'reconnecting'],
+    ['AgentStopped', 'agentStopped'],
+    ['UpdateRequired', 'updateRequired'],
+    ['Error', 'error'],
+    ['Offline', 'offline'],
+    ['online', 'offline'],
+    ['Sleeping', 'offline'],
+    [null, 'offline'],
+  ])('maps the service status %s to %s', (status, expected) => {
+    const next = applyStatusChange(rows, { id: 'b', status });
+    expect(next[1]!.status).toBe(expected);
+    expect(next[0]).toBe(rows[0]);
+  });
+
+  it('replaces the last-seen text only when the event carries a time, and nothing else', () => {
+    const at = '2026-03-02T09:30:00Z';
+    const withTime = applyStatusChange(rows, { id: 'a', status: 'Error', lastSeenUtc: at });
+    expect(withTime[0]).toEqual({ ...rows[0], status: 'error', lastSeen: new Date(at).toLocaleString() });
+
+    const without = applyStatusChange(rows, { id: 'a', status: 'Error', lastSeenUtc: null });
+    expect(without[0]!.lastSeen).toBe(rows[0]!.lastSeen);
+  });
+
+  it('ignores an event for a machine that is not in the list', () => {
+    expect(applyStatusChange(rows, { id: 'zz', status: 'Error' })).toBe(rows);
+  });
+});

@@ -1,0 +1,84 @@
+// The estate's workstation rows: loaded whole, kept across a failed reload, with pushed changes
+// applied on top of the newest load.
+
+import { useCallback, useMemo, useRef, useState } from 'react';
+import { ApiError } from '../service/errors';
+import type { WorkstationRow } from './types';
+
+export interface WorkstationListError {
+  message: string;
+  /** The service's error code (for example "password_change_required"), or null. */
+  code: string | null;
+}
+
+export type RowsUpdate = (rows: readonly WorkstationRow[]) => readonly WorkstationRow[];
+
+export interface WorkstationList {
+  rows: readonly WorkstationRow[];
+  loading: boolean;
+  error: WorkstationListError | null;
+  reload: () => Promise<void>;
+  /** Applies a pushed change now, and again on top of any load already on its way. */
+  updateRows: (update: RowsUpdate) => void;
+}
+
+const NO_ROWS: readonly WorkstationRow[] = [];
+const FALLBACK = 'Failed to load virtual machines.';
+
+interface Push {
+  /** The number of loads started when the push arrived: it is newer than every one of them. */
+  afterLoad: number;
+  update: RowsUpdate;
+}
+
+/**
+ * Overlapping loads are not cancelled, but only the newest one started decides the rows and the
+ * error: an older answer landing late is dropped. A push that arrives while a load is on its way is applied at
+ * once and replayed on that load's rows when it lands, so the snapshot never undoes it. The loading
+ * flag stays up until every load in flight has finished.
+ */
+export function useWorkstationList(load: () => Promise<WorkstationRow[]>): WorkstationList {
+  const [rows, setRows] = useState<readonly WorkstationRow[]>(NO_ROWS);
+  const [inFlight, setInFlight] = useState(0);
+  const [error, setError] = useState<WorkstationListError | null>(null);
+  const started = useRef(0);
+  const landed = useRef(0);
+  const pending = useRef(0);
+  const pushes = useRef<Push[]>([]);
+
+  const reload = useCallback(async (): Promise<void> => {
+    const mine = ++started.current;
+    pending.current++;
+    setInFlight((n) => n + 1);
+    try {
+      const next = await load();
+      if (mine < landed.current) return;
+      landed.current = mine;
+      // Pushes from before this load started are in its snapshot already; later ones are not.
+      const newer = pushes.current.filter((push) => push.afterLoad >= mine);
+      pushes.current = newer;
+      setRows(newer.reduce<readonly WorkstationRow[]>((acc, push) => push.update(acc), next));
+      setError(null);
+    } catch (caught) {
+      if (mine < landed.current) return;
+      landed.current = mine;
+      setError({
+        message: caught instanceof Error && caught.message ? caught.message : FALLBACK,
+        code: caught instanceof ApiError ? caught.code : null,
+      });
+    } finally {
+      if (--pending.current === 0) pushes.current = [];
+      setInFlight((n) => n - 1);
+    }
+  }, [load]);
+
+  const updateRows = useCallback((update: RowsUpdate): void => {
+    if (pending.current > 0) pushes.current.push({ afterLoad: started.current, update });
+    setRows(update);
+  }, []);
+
+  return useMemo(
+    () => ({ rows, loading: inFlight > 0, error, reload, updateRows }),
+    [rows, inFlight, error, reload, updateRows],
+  );
+}
