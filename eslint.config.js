@@ -32,4 +32,26 @@ export default tseslint.config(
     plugins: { orvalis: layersPlugin },
     rules: { 'orvalis/layers': 'error' },
   },
+  // The stand-in takes the console's records as types only, through the `@console/*` alias.
+  {
+    files: ['standin/src/**/*.ts'],
+    rules: {
+      '@typescript-eslint/no-restricted-imports': [
+        'error',
+        {
+          patterns: [
+            {
+              group: ['**/ui/src/**', '**/ui/src'],
+              message: 'Take console types through the @console/* alias (standin/src/console.ts).',
+            },
+            {
+              group: ['@console/*'],
+              allowTypeImports: true,
+              message: 'The stand-in imports only types from the console.',
+            },
+          ],
+        },
+      ],
+    },
+  },
 );

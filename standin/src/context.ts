@@ -3,7 +3,7 @@ import type { Db, Migration } from './db/database.ts';
 import type { StandinSettings } from './settings.ts';
 import type { TokenService } from './auth/tokens.ts';
 import type { Throttle } from './auth/throttle.ts';
-import type { MonitorHub } from './hub/hub.ts';
+import type { HubContribution, MonitorHub } from './hub/hub.ts';
 import type { Outbox } from './mail/outbox.ts';
 import type { FailureRules } from './http/failures.ts';
 import type { Simulation } from './sim/simulation.ts';
@@ -21,8 +21,9 @@ export interface AppContext {
 }
 
 /**
- * One area of the service: its schema steps, its demo data and its routes. A new area is a folder with
- * an `area.ts` exporting one of these, plus one line in the list in `app.ts`.
+ * One area of the service: its schema steps, its demo data, its routes and what it adds to the hub.
+ * A new area is a folder `<area>/{area.ts, routes.ts, store.ts, seed.ts}` whose `area.ts` exports one of
+ * these, plus one line in the list in `app.ts`.
  */
 export interface Area {
   name: string;
@@ -30,4 +31,6 @@ export interface Area {
   /** Fills the area's tables with the demo estate; runs in list order on a fresh or reset database. */
   seed?: (ctx: AppContext) => Promise<void> | void;
   routes?: (app: FastifyInstance, ctx: AppContext) => Promise<void> | void;
+  /** Hub methods the area answers and the events it sends, with who may call or receive each. */
+  hub?: HubContribution;
 }

@@ -1,12 +1,12 @@
 // Compile-time only: every record the stand-in sends must fit what the console reads, so a change on
 // either side fails the typecheck instead of drifting apart silently.
-import type { WorkstationRecord as ConsoleWorkstationRecord } from '../../ui/src/workstations/types.ts';
 import type {
   EmployeeProfile as ConsoleEmployeeProfile,
   MfaStatus as ConsoleMfaStatus,
   OwnAdministratorRecord as ConsoleOwnAdministratorRecord,
   SsoProvider as ConsoleSsoProvider,
-} from '../../ui/src/session/types.ts';
+  WorkstationRecord as ConsoleWorkstationRecord,
+} from './console.ts';
 import type { WorkstationRecord } from './workstations/store.ts';
 import type { OwnAdministratorRecord } from './admin/store.ts';
 import type { EmployeeProfile } from './employees/store.ts';

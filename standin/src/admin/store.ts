@@ -1,6 +1,7 @@
+import { randomUUID } from 'node:crypto';
 import type { Db, Migration } from '../db/database.ts';
 import type { Role } from '../auth/tokens.ts';
-import type { AdministratorRecord, AdministratorStatus } from '../../../ui/src/session/types.ts';
+import type { AdministratorRecord, AdministratorStatus } from '../console.ts';
 
 export const adminMigrations: Migration[] = [
   {
@@ -196,6 +197,85 @@ export function capabilities(db: Db, row: AdminRow): string[] {
   return CAPABILITIES.filter((c) => held.has(c));
 }
 
-export function hasCapability(db: Db, row: AdminRow, capability: string): boolean {
-  return capabilities(db, row).includes(capability);
+export function allAdministrators(db: Db): AdminRow[] {
+  return db.prepare('SELECT * FROM administrators ORDER BY display_name, id').all() as AdminRow[];
+}
+
+export function administratorCount(db: Db): number {
+  return (db.prepare('SELECT COUNT(*) AS n FROM administrators').get() as { n: number }).n;
+}
+
+export function recordSignIn(db: Db, adminId: string, at = new Date()): void {
+  db.prepare('UPDATE administrators SET last_login_utc = ? WHERE id = ?').run(at.toISOString(), adminId);
+}
+
+/** A new password; a pending "must change" is settled by it. */
+export function setAdministratorPassword(db: Db, adminId: string, hash: string): void {
+  db.prepare('UPDATE administrators SET password_hash = ?, must_change_password = 0 WHERE id = ?').run(
+    hash,
+    adminId,
+  );
+}
+
+export function setAdministratorStatus(db: Db, adminId: string, status: AdministratorStatus): void {
+  db.prepare('UPDATE administrators SET status = ? WHERE id = ?').run(status, adminId);
+}
+
+export function insertOrganization(db: Db, id: string, name: string): void {
+  db.prepare('INSERT INTO organizations (id, name, created_utc) VALUES (?, ?, ?)').run(
+    id,
+    name,
+    new Date().toISOString(),
+  );
+}
+
+export interface NewAdministrator {
+  id: string;
+  email: string;
+  displayName: string;
+  role: Role;
+  status: AdministratorStatus;
+  organizationId: string | null;
+  passwordHash: string;
+  mustChangePassword: boolean;
+  totpSecret: string | null;
+  tabs: Record<string, TabLevel>;
+  capabilities: string[];
+  /** Departments granted for viewing, with or without the right to export logs. */
+  departments: string[];
+  exportLogs: boolean;
+}
+
+export function insertAdministrator(db: Db, a: NewAdministrator): void {
+  const now = new Date().toISOString();
+  db.prepare(
+    `INSERT INTO administrators (id, email, display_name, role, status, organization_id, password_hash,
+       must_change_password, totp_secret, created_utc)
+     VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
+  ).run(
+    a.id,
+    a.email,
+    a.displayName,
+    a.role,
+    a.status,
+    a.organizationId,
+    a.passwordHash,
+    a.mustChangePassword ? 1 : 0,
+    a.totpSecret,
+    now,
+  );
+  const insertTab = db.prepare('INSERT INTO admin_tab_permissions (admin_id, tab, level) VALUES (?, ?, ?)');
+  for (const [tab, level] of Object.entries(a.tabs)) insertTab.run(a.id, tab, level);
+  const insertCap = db.prepare('INSERT INTO admin_capabilities (admin_id, capability) VALUES (?, ?)');
+  for (const c of a.capabilities) insertCap.run(a.id, c);
+  const insertGrant = db.prepare(
+    `INSERT INTO admin_vm_permissions (id, admin_id, department, can_view, can_export_logs, created_utc)
+     VALUES (?, ?, ?, 1, ?, ?)`,
+  );
+  for (const d of a.departments) insertGrant.run(randomUUID(), a.id, d, a.exportLogs ? 1 : 0, now);
+}
+
+/** Grants on a machine name it without a foreign key; a grant to a machine that is gone means nothing. */
+export function dropMachineGrants(db: Db, vmId: string): void {
+  db.prepare('DELETE FROM admin_vm_permissions WHERE virtual_machine_id = ?').run(vmId);
 }

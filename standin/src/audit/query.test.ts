@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { migrate, openDatabase } from '../db/database.ts';
 import { auditCsv, csvCell } from './csv.ts';
-import { auditFilterFromQuery, iterateAuditEvents, listAuditEvents } from './query.ts';
-import { auditMigrations, recordAudit } from './store.ts';
+import { auditFilterFromQuery } from './query.ts';
+import { auditMigrations, iterateAuditEvents, listAuditEvents, recordAudit } from './store.ts';
 
 function trail() {
   const db = openDatabase(null);

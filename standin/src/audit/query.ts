@@ -1,19 +1,9 @@
-// Reading the audit trail: the filters of the audit list and its export, newest first.
-import type { Db } from '../db/database.ts';
+// The filters and paging of the audit list and its export, read from the request's query.
 import { badRequest } from '../http/errors.ts';
 import { queryInt, queryTime } from '../http/validate.ts';
-import { auditFromRow } from './store.ts';
-import type { AuditEvent } from './store.ts';
+import type { AuditFilter } from './store.ts';
 
-export interface AuditFilter {
-  virtualMachineId?: string;
-  actorId?: string;
-  eventType?: string;
-  fromUtc?: string;
-  toUtc?: string;
-  /** Matched, case-insensitively, against the result, the source address and the metadata. */
-  search?: string;
-}
+export type { AuditFilter };
 
 export const DEFAULT_AUDIT_PAGE_SIZE = 50;
 export const MAX_AUDIT_PAGE_SIZE = 500;
@@ -50,69 +40,4 @@ export function auditPagingFromQuery(rawQuery: unknown): { page: number; pageSiz
   const page = queryInt(rawQuery, 'page', 1);
   const pageSize = Math.min(queryInt(rawQuery, 'pageSize', DEFAULT_AUDIT_PAGE_SIZE), MAX_AUDIT_PAGE_SIZE);
   return { page, pageSize };
-}
-
-function likePattern(text: string): string {
-  return `%${text.replace(/[\\%_]/g, (c) => `\\${c}`)}%`;
-}
-
-// Every value is bound as a parameter; only fixed SQL fragments are joined.
-function whereClause(filter: AuditFilter): { sql: string; params: unknown[] } {
-  const parts: string[] = [];
-  const params: unknown[] = [];
-  if (filter.virtualMachineId) {
-    parts.push('vm_id = ?');
-    params.push(filter.virtualMachineId);
-  }
-  if (filter.actorId) {
-    parts.push('actor_id = ?');
-    params.push(filter.actorId);
-  }
-  if (filter.eventType) {
-    parts.push('event_type = ?');
-    params.push(filter.eventType);
-  }
-  if (filter.fromUtc) {
-    parts.push('utc_timestamp >= ?');
-    params.push(filter.fromUtc);
-  }
-  if (filter.toUtc) {
-    parts.push('utc_timestamp <= ?');
-    params.push(filter.toUtc);
-  }
-  if (filter.search) {
-    const like = likePattern(filter.search);
-    parts.push(
-      "(result LIKE ? ESCAPE '\\' OR IFNULL(source_address, '') LIKE ? ESCAPE '\\' OR metadata LIKE ? ESCAPE '\\')",
-    );
-    params.push(like, like, like);
-  }
-  return { sql: parts.length ? `WHERE ${parts.join(' AND ')}` : '', params };
-}
-
-const NEWEST_FIRST = 'ORDER BY utc_timestamp DESC, seq DESC';
-
-export interface AuditPage {
-  items: AuditEvent[];
-  totalCount: number;
-  pageSize: number;
-}
-
-export function listAuditEvents(db: Db, filter: AuditFilter, page: number, pageSize: number): AuditPage {
-  const where = whereClause(filter);
-  const { n } = db.prepare(`SELECT COUNT(*) AS n FROM audit_events ${where.sql}`).get(...where.params) as {
-    n: number;
-  };
-  const rows = db
-    .prepare(`SELECT * FROM audit_events ${where.sql} ${NEWEST_FIRST} LIMIT ? OFFSET ?`)
-    .all(...where.params, pageSize, (page - 1) * pageSize) as Parameters<typeof auditFromRow>[0][];
-  return { items: rows.map(auditFromRow), totalCount: n, pageSize };
-}
-
-/** Every matching event, newest first, read lazily so a large export is not held twice. */
-export function* iterateAuditEvents(db: Db, filter: AuditFilter): Generator<AuditEvent> {
-  const where = whereClause(filter);
-  const stmt = db.prepare(`SELECT * FROM audit_events ${where.sql} ${NEWEST_FIRST}`);
-  for (const row of stmt.iterate(...where.params))
-    yield auditFromRow(row as Parameters<typeof auditFromRow>[0]);
 }

@@ -6,32 +6,13 @@ import type { AdminRow } from '../admin/store.ts';
 import { forbidden } from '../http/errors.ts';
 import type { Db } from '../db/database.ts';
 import { auditCsv } from './csv.ts';
-import type { ExportNames } from './csv.ts';
-import { auditFilterFromQuery, auditPagingFromQuery, iterateAuditEvents, listAuditEvents } from './query.ts';
-import { recordAudit } from './store.ts';
+import { auditFilterFromQuery, auditPagingFromQuery } from './query.ts';
+import { exportNames, iterateAuditEvents, listAuditEvents, recordAudit } from './store.ts';
 
 /** Everyone reads the trail unless their tab permissions hide the Activity Logs. */
 function checkLogsAccess(db: Db, admin: AdminRow): void {
   const logs = tabPermissions(db, admin).find((p) => p.tab === 'Logs');
   if (logs?.level === 'None') throw forbidden('You do not have access to the audit trail.');
-}
-
-function exportNames(db: Db): ExportNames {
-  const admins = new Map(
-    (
-      db.prepare('SELECT id, display_name FROM administrators').all() as {
-        id: string;
-        display_name: string;
-      }[]
-    ).map((a) => [a.id, a.display_name]),
-  );
-  const vms = new Map(
-    (db.prepare('SELECT id, name FROM vms').all() as { id: string; name: string }[]).map((v) => [
-      v.id,
-      v.name,
-    ]),
-  );
-  return { actorName: (id) => admins.get(id), vmName: (id) => vms.get(id) };
 }
 
 export async function auditRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {

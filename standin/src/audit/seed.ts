@@ -1,6 +1,8 @@
 // A few days of plausible history, so the audit trail of a fresh demo estate has pages to read.
 import type { AppContext } from '../context.ts';
 import { seededRandom } from '../seed/random.ts';
+import { allAdministrators } from '../admin/store.ts';
+import { allVms } from '../workstations/store.ts';
 import { recordAudit } from './store.ts';
 import type { AuditResult } from './store.ts';
 
@@ -30,12 +32,12 @@ const KINDS: {
 
 export function seedAuditHistory(ctx: AppContext): void {
   const rand = seededRandom(8_2_2026);
-  const admins = (
-    ctx.db.prepare('SELECT id FROM administrators ORDER BY email').all() as { id: string }[]
-  ).map((a) => a.id);
-  const vms = (ctx.db.prepare('SELECT id FROM vms ORDER BY vm_code').all() as { id: string }[]).map(
-    (v) => v.id,
-  );
+  const admins = allAdministrators(ctx.db)
+    .sort((a, b) => (a.email < b.email ? -1 : a.email > b.email ? 1 : 0))
+    .map((a) => a.id);
+  const vms = allVms(ctx.db)
+    .sort((a, b) => (a.vm_code < b.vm_code ? -1 : a.vm_code > b.vm_code ? 1 : 0))
+    .map((v) => v.id);
   if (admins.length === 0) return;
   const now = Date.now();
   const pick = <T>(list: T[]): T => list[Math.floor(rand() * list.length)]!;

@@ -102,3 +102,99 @@ export function latestAudit(db: Db, limit = 50): AuditEvent[] {
   const rows = db.prepare('SELECT * FROM audit_events ORDER BY seq DESC LIMIT ?').all(limit) as AuditRow[];
   return rows.map(auditFromRow);
 }
+
+export interface AuditFilter {
+  virtualMachineId?: string;
+  actorId?: string;
+  eventType?: string;
+  fromUtc?: string;
+  toUtc?: string;
+  /** Matched, case-insensitively, against the result, the source address and the metadata. */
+  search?: string;
+}
+
+function likePattern(text: string): string {
+  return `%${text.replace(/[\\%_]/g, (c) => `\\${c}`)}%`;
+}
+
+// Every value is bound as a parameter; only fixed SQL fragments are joined.
+function whereClause(filter: AuditFilter): { sql: string; params: unknown[] } {
+  const parts: string[] = [];
+  const params: unknown[] = [];
+  if (filter.virtualMachineId) {
+    parts.push('vm_id = ?');
+    params.push(filter.virtualMachineId);
+  }
+  if (filter.actorId) {
+    parts.push('actor_id = ?');
+    params.push(filter.actorId);
+  }
+  if (filter.eventType) {
+    parts.push('event_type = ?');
+    params.push(filter.eventType);
+  }
+  if (filter.fromUtc) {
+    parts.push('utc_timestamp >= ?');
+    params.push(filter.fromUtc);
+  }
+  if (filter.toUtc) {
+    parts.push('utc_timestamp <= ?');
+    params.push(filter.toUtc);
+  }
+  if (filter.search) {
+    const like = likePattern(filter.search);
+    parts.push(
+      "(result LIKE ? ESCAPE '\\' OR IFNULL(source_address, '') LIKE ? ESCAPE '\\' OR metadata LIKE ? ESCAPE '\\')",
+    );
+    params.push(like, like, like);
+  }
+  return { sql: parts.length ? `WHERE ${parts.join(' AND ')}` : '', params };
+}
+
+const NEWEST_FIRST = 'ORDER BY utc_timestamp DESC, seq DESC';
+
+export interface AuditPage {
+  items: AuditEvent[];
+  totalCount: number;
+  pageSize: number;
+}
+
+export function listAuditEvents(db: Db, filter: AuditFilter, page: number, pageSize: number): AuditPage {
+  const where = whereClause(filter);
+  const { n } = db.prepare(`SELECT COUNT(*) AS n FROM audit_events ${where.sql}`).get(...where.params) as {
+    n: number;
+  };
+  const rows = db
+    .prepare(`SELECT * FROM audit_events ${where.sql} ${NEWEST_FIRST} LIMIT ? OFFSET ?`)
+    .all(...where.params, pageSize, (page - 1) * pageSize) as AuditRow[];
+  return { items: rows.map(auditFromRow), totalCount: n, pageSize };
+}
+
+/** Every matching event, newest first, read lazily so a large export is not held twice. */
+export function* iterateAuditEvents(db: Db, filter: AuditFilter): Generator<AuditEvent> {
+  const where = whereClause(filter);
+  const stmt = db.prepare(`SELECT * FROM audit_events ${where.sql} ${NEWEST_FIRST}`);
+  for (const row of stmt.iterate(...where.params)) yield auditFromRow(row as AuditRow);
+}
+
+/** Administrators and machines by id, for naming them in the export. */
+export function exportNames(db: Db): {
+  actorName: (id: string) => string | undefined;
+  vmName: (id: string) => string | undefined;
+} {
+  const admins = new Map(
+    (
+      db.prepare('SELECT id, display_name FROM administrators').all() as {
+        id: string;
+        display_name: string;
+      }[]
+    ).map((a) => [a.id, a.display_name]),
+  );
+  const vms = new Map(
+    (db.prepare('SELECT id, name FROM vms').all() as { id: string; name: string }[]).map((v) => [
+      v.id,
+      v.name,
+    ]),
+  );
+  return { actorName: (id) => admins.get(id), vmName: (id) => vms.get(id) };
+}

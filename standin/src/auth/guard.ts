@@ -4,6 +4,9 @@ import { getAdmin, type AdminRow } from '../admin/store.ts';
 import { getEmployee, sessionIsLive, type EmployeeRow } from '../employees/store.ts';
 import { ServiceError, forbidden } from '../http/errors.ts';
 import { bearerToken, type Role } from './tokens.ts';
+import { isAgentToken } from './agent-tokens.ts';
+import { machineOfAgentToken } from '../workstations/store.ts';
+import type { Principal } from '../hub/hub.ts';
 
 declare module 'fastify' {
   interface FastifyRequest {
@@ -20,12 +23,33 @@ export const UNAUTHORIZED = (): ServiceError =>
 
 export const PASSWORD_CHANGE_REQUIRED = 'You must change your password before you can continue.';
 
-/** The active administrator named by a valid access token, or null. */
-export async function adminFromToken(ctx: AppContext, token: string): Promise<AdminRow | null> {
+/** The active administrator named by a valid access token, with the token's sign-in session, or null. */
+export async function adminSessionFromToken(
+  ctx: AppContext,
+  token: string,
+): Promise<{ admin: AdminRow; sessionId: string } | null> {
   const claims = await ctx.tokens.verifyAdmin(token);
   if (!claims) return null;
   const admin = getAdmin(ctx.db, claims.sub);
-  return admin && admin.status === 'Active' ? admin : null;
+  return admin && admin.status === 'Active' ? { admin, sessionId: claims.sid } : null;
+}
+
+/** The active administrator named by a valid access token, or null. */
+export async function adminFromToken(ctx: AppContext, token: string): Promise<AdminRow | null> {
+  return (await adminSessionFromToken(ctx, token))?.admin ?? null;
+}
+
+/**
+ * Who a hub token speaks for: an agent token names one machine; anything else must be an administrator's
+ * access token.
+ */
+export async function hubPrincipal(ctx: AppContext, token: string): Promise<Principal | null> {
+  if (isAgentToken(token)) {
+    const vmId = machineOfAgentToken(ctx.db, token);
+    return vmId ? { kind: 'agent', vmId } : null;
+  }
+  const session = await adminSessionFromToken(ctx, token);
+  return session ? { kind: 'admin', adminId: session.admin.id, sessionId: session.sessionId } : null;
 }
 
 export interface AdminGuardOptions {

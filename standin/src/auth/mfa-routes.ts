@@ -5,12 +5,8 @@ import { recordAudit } from '../audit/store.ts';
 import { badRequest, conflict } from '../http/errors.ts';
 import { bodyObject, requiredString } from '../http/validate.ts';
 import { currentAdmin, requireAdmin } from './guard.ts';
-import {
-  consumeSecondFactor,
-  consumeTotp,
-  recoveryCodesRemaining,
-  replaceRecoveryCodes,
-} from './second-factor.ts';
+import { consumeSecondFactor, consumeTotp, replaceRecoveryCodes } from './second-factor.ts';
+import { beginTotpEnrollment, confirmTotpEnrollment, recoveryCodesRemaining, removeTotp } from './store.ts';
 import { newTotpSecret, totpUri } from './totp.ts';
 
 const WRONG_CODE = 'That code is not correct.';
@@ -38,7 +34,7 @@ export async function mfaRoutes(app: FastifyInstance, ctx: AppContext): Promise<
     const admin = currentAdmin(request);
     if (admin.totp_secret) throw conflict('MFA is already enabled for this account.', 'mfa_enabled');
     const secret = newTotpSecret();
-    ctx.db.prepare('UPDATE administrators SET totp_pending_secret = ? WHERE id = ?').run(secret, admin.id);
+    beginTotpEnrollment(ctx.db, admin.id, secret);
     return { secret, otpauthUri: totpUri(secret, admin.email) };
   });
 
@@ -49,11 +45,7 @@ export async function mfaRoutes(app: FastifyInstance, ctx: AppContext): Promise<
     if (!admin.totp_pending_secret) throw conflict('Start the enrollment first.', 'mfa_not_started');
     if (!consumeTotp(ctx.db, admin, admin.totp_pending_secret, code))
       throw badRequest(WRONG_CODE, 'invalid_code');
-    ctx.db
-      .prepare(
-        'UPDATE administrators SET totp_secret = totp_pending_secret, totp_pending_secret = NULL WHERE id = ?',
-      )
-      .run(admin.id);
+    confirmTotpEnrollment(ctx.db, admin.id);
     const recoveryCodes = replaceRecoveryCodes(ctx.db, admin.id);
     audit(admin.id, request.ip, 'Enabled');
     return { recoveryCodes };
@@ -64,12 +56,7 @@ export async function mfaRoutes(app: FastifyInstance, ctx: AppContext): Promise<
     const code = requiredString(bodyObject(request.body), 'code', 'Code').trim();
     if (!admin.totp_secret) throw conflict('MFA is not enabled for this account.', 'mfa_not_enabled');
     if (!consumeSecondFactor(ctx.db, admin, code)) throw badRequest(WRONG_CODE, 'invalid_code');
-    ctx.db.transaction(() => {
-      ctx.db
-        .prepare('UPDATE administrators SET totp_secret = NULL, totp_pending_secret = NULL WHERE id = ?')
-        .run(admin.id);
-      ctx.db.prepare('DELETE FROM admin_recovery_codes WHERE admin_id = ?').run(admin.id);
-    })();
+    removeTotp(ctx.db, admin.id);
     audit(admin.id, request.ip, 'Disabled');
     return reply.code(204).send();
   });

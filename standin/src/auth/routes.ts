@@ -1,18 +1,12 @@
 import type { FastifyInstance } from 'fastify';
 import type { AppContext } from '../context.ts';
-import { findAdminByEmail, getAdmin } from '../admin/store.ts';
+import { findAdminByEmail, getAdmin, setAdministratorPassword } from '../admin/store.ts';
 import { recordAudit } from '../audit/store.ts';
 import { ServiceError, badRequest, forbidden } from '../http/errors.ts';
 import { bodyObject, checkNewPassword, optionalString, requiredString } from '../http/validate.ts';
 import { currentAdmin, requireAdmin } from './guard.ts';
 import { decoyHash, hashPassword, verifyPassword } from './passwords.ts';
-import {
-  REFRESH_COOKIE,
-  familyOf,
-  revokeAdminRefresh,
-  revokeBySecret,
-  rotateRefresh,
-} from './refresh-store.ts';
+import { REFRESH_COOKIE, familyOf, revokeAdminRefresh, revokeBySecret, rotateRefresh } from './store.ts';
 import { consumeSecondFactor } from './second-factor.ts';
 import { accessTokenBody, clearRefreshCookie, setRefreshCookie, startAdminSession } from './session.ts';
 import { TOO_MANY_ATTEMPTS } from './throttle.ts';
@@ -29,7 +23,7 @@ export function accountKey(email: string): string {
   return email.trim().toLowerCase();
 }
 
-export async function authRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
+export async function sessionRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
   app.post('/api/auth/login', async (request, reply) => {
     const body = bodyObject(request.body);
     const email = requiredString(body, 'email', 'Email');
@@ -83,7 +77,7 @@ export async function authRoutes(app: FastifyInstance, ctx: AppContext): Promise
       }
     }
     ctx.throttle.succeed(ip, key);
-    startAdminSession(ctx, reply, admin);
+    const sessionId = startAdminSession(ctx, reply, admin);
     recordAudit(ctx.db, {
       eventType: 'AdminLoginSucceeded',
       actorId: admin.id,
@@ -93,7 +87,7 @@ export async function authRoutes(app: FastifyInstance, ctx: AppContext): Promise
     return {
       mfaRequired: false,
       mustChangePassword: admin.must_change_password === 1,
-      ...(await accessTokenBody(ctx, getAdmin(ctx.db, admin.id)!)),
+      ...(await accessTokenBody(ctx, getAdmin(ctx.db, admin.id)!, sessionId)),
     };
   });
 
@@ -136,7 +130,7 @@ export async function authRoutes(app: FastifyInstance, ctx: AppContext): Promise
       return refuse();
     }
     setRefreshCookie(ctx, reply, outcome.secret);
-    return accessTokenBody(ctx, admin);
+    return accessTokenBody(ctx, admin, outcome.familyId);
   });
 
   // Works from the cookie alone, so that an expired access token never stands in the way of signing out.
@@ -170,9 +164,7 @@ export async function authRoutes(app: FastifyInstance, ctx: AppContext): Promise
       if (next === current)
         throw badRequest('Choose a new password that differs from the current one.', 'weak_password');
       const hash = await hashPassword(next, ctx.settings.passwordHashCost);
-      ctx.db
-        .prepare('UPDATE administrators SET password_hash = ?, must_change_password = 0 WHERE id = ?')
-        .run(hash, admin.id);
+      setAdministratorPassword(ctx.db, admin.id, hash);
       // Other signed-in places lose their session; this one keeps it.
       const secret = request.cookies[REFRESH_COOKIE];
       revokeAdminRefresh(ctx.db, admin.id, secret ? familyOf(ctx.db, secret) : null);

@@ -4,7 +4,6 @@ import { join } from 'node:path';
 import { SignJWT, jwtVerify } from 'jose';
 
 export type Role = 'SuperAdministrator' | 'Administrator' | 'ReadOnlyMonitor';
-export const ROLES: Role[] = ['SuperAdministrator', 'Administrator', 'ReadOnlyMonitor'];
 
 const ISSUER = 'orvalis-standin';
 const ADMIN_AUDIENCE = 'orvalis-console';
@@ -14,6 +13,8 @@ export interface AdminClaims {
   sub: string;
   role: Role;
   jti: string;
+  /** The sign-in session the token belongs to; the token is good only while that session lives. */
+  sid: string;
 }
 
 export interface EmployeeClaims {
@@ -39,10 +40,25 @@ export class TokenService {
     private readonly secret: Uint8Array,
     private readonly adminTtl: () => number,
     private readonly employeeTtl: () => number,
+    /** Opens a new sign-in session for an administrator and yields its id. */
+    private readonly openAdminSession: (adminId: string) => string,
   ) {}
 
-  async adminToken(admin: { id: string; role: Role; email: string; displayName: string }): Promise<string> {
-    return new SignJWT({ role: admin.role, email: admin.email, name: admin.displayName, typ: 'admin' })
+  /**
+   * An access token inside the sign-in session `sessionId`. Without one a new session is opened, so that
+   * every token the service hands out can be revoked with its session.
+   */
+  async adminToken(
+    admin: { id: string; role: Role; email: string; displayName: string },
+    sessionId: string = this.openAdminSession(admin.id),
+  ): Promise<string> {
+    return new SignJWT({
+      role: admin.role,
+      email: admin.email,
+      name: admin.displayName,
+      typ: 'admin',
+      sid: sessionId,
+    })
       .setProtectedHeader({ alg: 'HS256', typ: 'JWT' })
       .setSubject(admin.id)
       .setJti(randomUUID())
@@ -73,9 +89,14 @@ export class TokenService {
         audience: ADMIN_AUDIENCE,
         algorithms: ['HS256'],
       });
-      if (payload.typ !== 'admin' || typeof payload.sub !== 'string' || typeof payload.jti !== 'string')
+      if (
+        payload.typ !== 'admin' ||
+        typeof payload.sub !== 'string' ||
+        typeof payload.jti !== 'string' ||
+        typeof payload.sid !== 'string'
+      )
         return null;
-      return { sub: payload.sub, role: payload.role as Role, jti: payload.jti };
+      return { sub: payload.sub, role: payload.role as Role, jti: payload.jti, sid: payload.sid };
     } catch {
       return null;
     }

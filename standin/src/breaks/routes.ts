@@ -3,7 +3,7 @@ import type { AppContext } from '../context.ts';
 import { currentAdmin, requireAdmin } from '../auth/guard.ts';
 import { badRequest } from '../http/errors.ts';
 import { queryTime } from '../http/validate.ts';
-import { visibleVmCondition } from '../workstations/store.ts';
+import { visibleVmIds } from '../workstations/store.ts';
 import { breakSummaries } from './store.ts';
 
 export async function breakRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
@@ -14,12 +14,6 @@ export async function breakRoutes(app: FastifyInstance, ctx: AppContext): Promis
     const from = queryTime(request.query, 'fromUtc', startOfDay);
     const to = queryTime(request.query, 'toUtc', now);
     if (from.getTime() > to.getTime()) throw badRequest('fromUtc must not be after toUtc.');
-    const cond = visibleVmCondition(currentAdmin(request));
-    const ids = (
-      ctx.db
-        .prepare(`SELECT v.id FROM vms v WHERE ${cond.sql} ORDER BY v.name, v.id`)
-        .all(...cond.params) as { id: string }[]
-    ).map((r) => r.id);
-    return breakSummaries(ctx.db, ids, from, to, now);
+    return breakSummaries(ctx.db, visibleVmIds(ctx.db, currentAdmin(request)), from, to, now);
   });
 }

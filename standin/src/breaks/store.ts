@@ -1,5 +1,5 @@
 import { randomUUID } from 'node:crypto';
-import type { BreakSummary } from '../../../ui/src/realtime/types.ts';
+import type { BreakSummary } from '../console.ts';
 import type { Db, Migration } from '../db/database.ts';
 
 export const breakMigrations: Migration[] = [
@@ -102,4 +102,19 @@ export function breakSummaries(db: Db, vmIds: string[], from: Date, to: Date, no
       activeBreakIsOverstay: active !== undefined && elapsed > active.planned_seconds,
     };
   });
+}
+
+export function insertBreak(
+  db: Db,
+  b: {
+    vmId: string;
+    startedUtc: string;
+    plannedSeconds: number;
+    endedUtc: string | null;
+    overstayNotified: boolean;
+  },
+): void {
+  db.prepare(
+    'INSERT INTO breaks (id, vm_id, started_utc, planned_seconds, ended_utc, overstay_notified) VALUES (?, ?, ?, ?, ?, ?)',
+  ).run(randomUUID(), b.vmId, b.startedUtc, b.plannedSeconds, b.endedUtc, b.overstayNotified ? 1 : 0);
 }

@@ -113,3 +113,95 @@ export function revokeEmployeeSessions(db: Db, employeeId: string, exceptJti: st
     'UPDATE employee_sessions SET revoked_utc = ? WHERE employee_id = ? AND revoked_utc IS NULL AND jti IS NOT ?',
   ).run(new Date().toISOString(), employeeId, exceptJti);
 }
+
+export function employeeOnMachine(db: Db, vmId: string): boolean {
+  return (
+    db.prepare('SELECT 1 FROM employee_accounts WHERE virtual_machine_id = ? LIMIT 1').get(vmId) !== undefined
+  );
+}
+
+export interface NewEmployee {
+  id: string;
+  email: string;
+  displayName: string;
+  passwordHash: string;
+  status: EmployeeStatus;
+  mustChangePassword: boolean;
+  virtualMachineId: string | null;
+  jobTitle: string;
+}
+
+export function insertEmployee(db: Db, e: NewEmployee): void {
+  db.prepare(
+    `INSERT INTO employee_accounts (id, email, display_name, password_hash, status, must_change_password,
+       virtual_machine_id, job_title, created_utc)
+     VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)`,
+  ).run(
+    e.id,
+    e.email,
+    e.displayName,
+    e.passwordHash,
+    e.status,
+    e.mustChangePassword ? 1 : 0,
+    e.virtualMachineId,
+    e.jobTitle,
+    new Date().toISOString(),
+  );
+}
+
+/** Opens a portal session (the token's id) and notes the sign-in. */
+export function openEmployeeSession(
+  db: Db,
+  employeeId: string,
+  jti: string,
+  ttlSeconds: number,
+  now = new Date(),
+): void {
+  db.transaction(() => {
+    db.prepare(
+      'INSERT INTO employee_sessions (jti, employee_id, created_utc, expires_utc) VALUES (?, ?, ?, ?)',
+    ).run(jti, employeeId, now.toISOString(), new Date(now.getTime() + ttlSeconds * 1000).toISOString());
+    db.prepare('UPDATE employee_accounts SET last_login_utc = ? WHERE id = ?').run(
+      now.toISOString(),
+      employeeId,
+    );
+  })();
+}
+
+export function endEmployeeSession(db: Db, jti: string): void {
+  db.prepare('UPDATE employee_sessions SET revoked_utc = ? WHERE jti = ? AND revoked_utc IS NULL').run(
+    new Date().toISOString(),
+    jti,
+  );
+}
+
+export function setEmployeePassword(db: Db, employeeId: string, hash: string): void {
+  db.prepare('UPDATE employee_accounts SET password_hash = ?, must_change_password = 0 WHERE id = ?').run(
+    hash,
+    employeeId,
+  );
+}
+
+export function addPasswordReset(db: Db, employeeId: string, tokenHash: string, lifetimeMs: number): void {
+  const now = Date.now();
+  db.prepare(
+    'INSERT INTO employee_password_resets (token_hash, employee_id, created_utc, expires_utc) VALUES (?, ?, ?, ?)',
+  ).run(tokenHash, employeeId, new Date(now).toISOString(), new Date(now + lifetimeMs).toISOString());
+}
+
+/**
+ * Spends an open reset link, and every other open link of the account with it; yields the account, or
+ * undefined when the link is unknown, spent or expired.
+ */
+export function spendPasswordReset(db: Db, tokenHash: string): string | undefined {
+  const row = db
+    .prepare(
+      'SELECT employee_id FROM employee_password_resets WHERE token_hash = ? AND used_utc IS NULL AND expires_utc > ?',
+    )
+    .get(tokenHash, new Date().toISOString()) as { employee_id: string } | undefined;
+  if (!row) return undefined;
+  db.prepare(
+    'UPDATE employee_password_resets SET used_utc = ? WHERE employee_id = ? AND used_utc IS NULL',
+  ).run(new Date().toISOString(), row.employee_id);
+  return row.employee_id;
+}

@@ -1,14 +1,12 @@
 import type { Area } from '../context.ts';
-import { requireAdmin } from '../auth/guard.ts';
-import { filterMigrations, setTolvaneEnabled, tolvaneEnabled } from './store.ts';
+import { filterRoutes } from './routes.ts';
+import { seedFilter } from './seed.ts';
+import { filterMigrations } from './store.ts';
 
+/** The web filter's switch. */
 export const filterArea: Area = {
   name: 'filter',
   migrations: filterMigrations,
-  seed: (ctx) => setTolvaneEnabled(ctx.db, true),
-  routes(app, ctx) {
-    app.get('/api/tolvane/status', { preHandler: requireAdmin(ctx) }, async () => ({
-      enabled: tolvaneEnabled(ctx.db),
-    }));
-  },
+  seed: seedFilter,
+  routes: filterRoutes,
 };

@@ -2,7 +2,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { HubConnectionBuilder, HubConnectionState, LogLevel, type HubConnection } from '@microsoft/signalr';
 import WebSocket from 'ws';
 import { ADMIN, postJson, signIn, startServer, type Json, type TestServer, json } from '../testing/server.ts';
-import { vmIdByIndex } from '../seed/seed.ts';
+import { vmIdByIndex } from '../workstations/seed.ts';
 
 let server: TestServer;
 let token: string;

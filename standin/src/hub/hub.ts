@@ -2,7 +2,6 @@ import { randomBytes, randomUUID } from 'node:crypto';
 import type { IncomingMessage } from 'node:http';
 import type { Duplex } from 'node:stream';
 import { WebSocketServer, type WebSocket } from 'ws';
-import type { AdminRow } from '../admin/store.ts';
 import { MessageType, frame, parseRecord, splitRecords, type HubMessage } from './protocol.ts';
 
 export const HUB_PATH = '/hubs/monitor';
@@ -11,19 +10,39 @@ const CLIENT_TIMEOUT_MS = 30_000;
 const HANDSHAKE_TIMEOUT_MS = 15_000;
 const NEGOTIATION_LIFETIME_MS = 60_000;
 
+/** Who is at the other end of a hub connection. */
+export type Principal =
+  /** A console, for one administrator's sign-in session (the session id is in the access token). */
+  | { kind: 'admin'; adminId: string; sessionId: string }
+  /** The agent of one machine, with the agent token the service issued to it. */
+  | { kind: 'agent'; vmId: string };
+
+export type PrincipalKind = Principal['kind'];
+
 export interface HubConnection {
   readonly connectionId: string;
-  readonly adminId: string;
-  /** Sends an invocation without an id (an event) to this connection. */
+  readonly principal: Principal;
+  /** Sends an event (an invocation without an id); the event must be declared for this kind of connection. */
   send(target: string, ...args: unknown[]): void;
-  close(error?: string): void;
+  /** Ends the connection; without `allowReconnect` the client does not try again. */
+  close(error?: string, allowReconnect?: boolean): void;
 }
 
-export type HubMethod = (connection: HubConnection, args: unknown[]) => unknown;
+/** A hub method an area answers; callers of another kind get an error completion. */
+export interface HubMethod {
+  callers: readonly PrincipalKind[];
+  handle(connection: HubConnection, args: unknown[]): unknown;
+}
+
+/** What an area adds to the hub: the methods it answers and the events it sends, each with its audience. */
+export interface HubContribution {
+  methods?: Record<string, HubMethod>;
+  events?: Record<string, readonly PrincipalKind[]>;
+}
 
 export interface HubAuth {
-  /** The active administrator that a token names, or null. */
-  authenticate(token: string): Promise<AdminRow | null>;
+  /** The principal a token names (an administrator's access token or an agent token), or null. */
+  authenticate(token: string): Promise<Principal | null>;
   originAllowed(origin: string | undefined): boolean;
 }
 
@@ -34,12 +53,24 @@ interface Live extends HubConnection {
   buffer: string;
 }
 
-/** The monitor hub: negotiation, the WebSocket transport, the JSON protocol, events to administrators. */
+// The token factory may hand out a fresh token between negotiation and connection (another session of
+// the same administrator); the connection then belongs to the token it connected with.
+function samePrincipal(a: Principal, b: Principal): boolean {
+  if (a.kind === 'admin' && b.kind === 'admin') return a.adminId === b.adminId;
+  if (a.kind === 'agent' && b.kind === 'agent') return a.vmId === b.vmId;
+  return false;
+}
+
+/** The monitor hub: negotiation, the WebSocket transport, the JSON protocol, methods and events of the areas. */
 export class MonitorHub {
   private readonly wss = new WebSocketServer({ noServer: true });
-  private readonly pending = new Map<string, { connectionId: string; adminId: string; expires: number }>();
+  private readonly pending = new Map<
+    string,
+    { connectionId: string; principal: Principal; expires: number }
+  >();
   private readonly live = new Map<string, Live>();
-  private readonly methods = new Map<string, HubMethod>();
+  private readonly methods = new Map<string, HubMethod & { area: string }>();
+  private readonly events = new Map<string, { area: string; audience: readonly PrincipalKind[] }>();
   private readonly disconnectHandlers: ((c: HubConnection) => void)[] = [];
   private readonly pinger: NodeJS.Timeout;
 
@@ -48,16 +79,26 @@ export class MonitorHub {
     this.pinger.unref();
   }
 
-  /** Lets another area answer a hub method (viewing-session signalling, for one). */
-  registerMethod(name: string, method: HubMethod): void {
-    this.methods.set(name, method);
+  /** Adds an area's methods and events; a name taken by another area is a wiring mistake and throws. */
+  contribute(area: string, contribution: HubContribution): void {
+    for (const [name, method] of Object.entries(contribution.methods ?? {})) {
+      const taken = this.methods.get(name);
+      if (taken) throw new Error(`hub method '${name}' of area ${area} is already answered by ${taken.area}`);
+      this.methods.set(name, { ...method, area });
+    }
+    for (const [name, audience] of Object.entries(contribution.events ?? {})) {
+      const taken = this.events.get(name);
+      if (taken) throw new Error(`hub event '${name}' of area ${area} is already sent by ${taken.area}`);
+      this.events.set(name, { area, audience });
+    }
   }
 
+  /** Runs when a handshaken connection goes away (areas clean up what it held). */
   onDisconnect(handler: (c: HubConnection) => void): void {
     this.disconnectHandlers.push(handler);
   }
 
-  negotiate(admin: AdminRow, version: number): object {
+  negotiate(principal: Principal, version: number): object {
     const connectionId = randomUUID();
     const connectionToken = randomBytes(24).toString('base64url');
     const now = Date.now();
@@ -65,7 +106,7 @@ export class MonitorHub {
     // Version 0 clients connect with the connection id itself.
     this.pending.set(version >= 1 ? connectionToken : connectionId, {
       connectionId,
-      adminId: admin.id,
+      principal,
       expires: now + NEGOTIATION_LIFETIME_MS,
     });
     const transports = [{ transport: 'WebSockets', transferFormats: ['Text', 'Binary'] }];
@@ -85,32 +126,37 @@ export class MonitorHub {
     const header = req.headers.authorization;
     const token =
       url.searchParams.get('access_token') ?? (header?.startsWith('Bearer ') ? header.slice(7) : null);
-    const admin = token ? await this.auth.authenticate(token) : null;
-    if (!admin) return refuse(401, 'Unauthorized');
+    const principal = token ? await this.auth.authenticate(token) : null;
+    if (!principal) return refuse(401, 'Unauthorized');
     const id = url.searchParams.get('id') ?? '';
     const negotiation = this.pending.get(id);
-    if (!negotiation || negotiation.expires < Date.now() || negotiation.adminId !== admin.id) {
+    if (
+      !negotiation ||
+      negotiation.expires < Date.now() ||
+      !samePrincipal(negotiation.principal, principal)
+    ) {
       return refuse(404, 'Not Found');
     }
     this.pending.delete(id);
-    this.wss.handleUpgrade(req, socket, head, (ws) => this.attach(ws, negotiation.connectionId, admin.id));
+    this.wss.handleUpgrade(req, socket, head, (ws) => this.attach(ws, negotiation.connectionId, principal));
   }
 
-  private attach(socket: WebSocket, connectionId: string, adminId: string): void {
+  private attach(socket: WebSocket, connectionId: string, principal: Principal): void {
     const conn: Live = {
       connectionId,
-      adminId,
+      principal,
       socket,
       handshaken: false,
       lastHeard: Date.now(),
       buffer: '',
       send: (target, ...args) => {
+        this.checkAudience(target, principal.kind);
         if (conn.handshaken) this.write(conn, { type: MessageType.Invocation, target, arguments: args });
       },
-      close: (error) => {
+      close: (error, allowReconnect = true) => {
         this.write(
           conn,
-          error ? { type: MessageType.Close, error, allowReconnect: true } : { type: MessageType.Close },
+          error ? { type: MessageType.Close, error, allowReconnect } : { type: MessageType.Close },
         );
         socket.close(1000);
       },
@@ -133,6 +179,13 @@ export class MonitorHub {
       if (conn.handshaken) for (const h of this.disconnectHandlers) h(conn);
     });
     socket.on('error', () => socket.terminate());
+  }
+
+  private checkAudience(target: string, kind: PrincipalKind): void {
+    const event = this.events.get(target);
+    if (!event) throw new Error(`hub event '${target}' is not declared by any area`);
+    if (!event.audience.includes(kind))
+      throw new Error(`hub event '${target}' is not sent to ${kind} connections`);
   }
 
   private receive(conn: Live, record: string): void {
@@ -172,14 +225,17 @@ export class MonitorHub {
   }
 
   private async invoke(conn: Live, msg: HubMessage): Promise<void> {
-    const method = msg.target ? this.methods.get(msg.target) : undefined;
+    const method = typeof msg.target === 'string' ? this.methods.get(msg.target) : undefined;
     const reply = (body: { result?: unknown; error?: string }): void => {
       if (msg.invocationId)
         this.write(conn, { type: MessageType.Completion, invocationId: msg.invocationId, ...body });
     };
-    if (!method) return reply({ error: `Unknown hub method '${msg.target ?? ''}'` });
+    // A method this kind of connection may not call answers as an unknown one: nothing is given away.
+    if (!method || !method.callers.includes(conn.principal.kind)) {
+      return reply({ error: `Unknown hub method '${typeof msg.target === 'string' ? msg.target : ''}'` });
+    }
     try {
-      const result = await method(conn, Array.isArray(msg.arguments) ? msg.arguments : []);
+      const result = await method.handle(conn, Array.isArray(msg.arguments) ? msg.arguments : []);
       reply(result === undefined ? {} : { result });
     } catch (e) {
       reply({ error: e instanceof Error ? e.message : 'The hub method failed.' });
@@ -198,11 +254,16 @@ export class MonitorHub {
     }
   }
 
-  /** Sends an event to every connection that passes the filter. */
-  broadcast(target: string, args: unknown[], filter: (adminId: string) => boolean = () => true): number {
+  /**
+   * Sends an event to every connection of the event's audience that passes the filter; returns how many
+   * received it.
+   */
+  broadcast(target: string, args: unknown[], filter: (principal: Principal) => boolean = () => true): number {
+    const event = this.events.get(target);
+    if (!event) throw new Error(`hub event '${target}' is not declared by any area`);
     let sent = 0;
     for (const conn of this.live.values()) {
-      if (conn.handshaken && filter(conn.adminId)) {
+      if (conn.handshaken && event.audience.includes(conn.principal.kind) && filter(conn.principal)) {
         conn.send(target, ...args);
         sent += 1;
       }
@@ -221,9 +282,16 @@ export class MonitorHub {
     return n;
   }
 
-  /** Ends the sessions of one administrator (signed out, disabled). */
-  disconnectAdmin(adminId: string): void {
-    for (const conn of this.live.values()) if (conn.adminId === adminId) conn.close('The session has ended.');
+  /** Closes, with a close message, every connection whose principal matches (a session ended, an agent removed). */
+  disconnect(match: (principal: Principal) => boolean, reason = 'The session has ended.'): number {
+    let closed = 0;
+    for (const conn of this.live.values()) {
+      if (match(conn.principal)) {
+        conn.close(reason, false);
+        closed += 1;
+      }
+    }
+    return closed;
   }
 
   shutdown(): void {

@@ -1,6 +1,6 @@
 import type { FastifyInstance } from 'fastify';
 import type { AppContext } from '../context.ts';
-import { UNAUTHORIZED, adminFromToken } from '../auth/guard.ts';
+import { UNAUTHORIZED, hubPrincipal } from '../auth/guard.ts';
 import { bearerToken } from '../auth/tokens.ts';
 import { HUB_PATH } from './hub.ts';
 
@@ -10,9 +10,9 @@ export async function hubRoutes(app: FastifyInstance, ctx: AppContext): Promise<
     `${HUB_PATH}/negotiate`,
     async (request) => {
       const token = bearerToken(request.headers.authorization) ?? request.query.access_token ?? null;
-      const admin = token ? await adminFromToken(ctx, token) : null;
-      if (!admin) throw UNAUTHORIZED();
-      return ctx.hub.negotiate(admin, Number(request.query.negotiateVersion ?? 0) >= 1 ? 1 : 0);
+      const principal = token ? await hubPrincipal(ctx, token) : null;
+      if (!principal) throw UNAUTHORIZED();
+      return ctx.hub.negotiate(principal, Number(request.query.negotiateVersion ?? 0) >= 1 ? 1 : 0);
     },
   );
 

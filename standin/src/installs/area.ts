@@ -1,46 +1,12 @@
-import type { Area, AppContext } from '../context.ts';
-import { currentAdmin, requireAdmin } from '../auth/guard.ts';
-import { allVms } from '../workstations/store.ts';
-import { installMigrations, insertInstallRequest, pendingInstalls } from './store.ts';
+import type { Area } from '../context.ts';
+import { installRoutes } from './routes.ts';
+import { seedInstallRequests } from './seed.ts';
+import { installMigrations } from './store.ts';
 
-const MINUTE = 60_000;
-
-function seed(ctx: AppContext): void {
-  const vms = allVms(ctx.db);
-  const now = Date.now();
-  const plan: {
-    vm: number;
-    process: string;
-    minutes: number;
-    status?: 'Approved' | 'Denied';
-    reason?: string;
-  }[] = [
-    { vm: 2, process: 'zoom_installer.exe', minutes: 12, reason: 'Client call this afternoon' },
-    { vm: 3, process: 'Postman-win64-Setup.exe', minutes: 45, reason: 'API testing' },
-    { vm: 8, process: 'VSCodeUserSetup-x64.exe', minutes: 95 },
-    { vm: 2, process: 'steam_setup.exe', minutes: 600, status: 'Denied' },
-    { vm: 0, process: 'GitHubDesktopSetup.exe', minutes: 1500, status: 'Approved' },
-  ];
-  for (const p of plan) {
-    const vm = vms[p.vm % Math.max(1, vms.length)];
-    if (!vm) return;
-    insertInstallRequest(ctx.db, {
-      vmId: vm.id,
-      processName: p.process,
-      reason: p.reason ?? null,
-      requestedUtc: new Date(now - p.minutes * MINUTE).toISOString(),
-      status: p.status ?? 'Pending',
-    });
-  }
-}
-
+/** Software install requests from the agents, waiting for an administrator's decision. */
 export const installsArea: Area = {
   name: 'installs',
   migrations: installMigrations,
-  seed,
-  routes(app, ctx) {
-    app.get('/api/install-requests/pending', { preHandler: requireAdmin(ctx) }, async (request) =>
-      pendingInstalls(ctx.db, currentAdmin(request)),
-    );
-  },
+  seed: seedInstallRequests,
+  routes: installRoutes,
 };

@@ -1,119 +1,12 @@
-import type { Area, AppContext } from '../context.ts';
-import { requireAdmin, currentAdmin } from '../auth/guard.ts';
-import { badRequest } from '../http/errors.ts';
-import { allVms } from '../workstations/store.ts';
-import { insertViolation, listViolations, securityMigrations, violationRecord } from './store.ts';
-import { securityPosture } from './posture.ts';
+import type { Area } from '../context.ts';
+import { securityRoutes } from './routes.ts';
+import { seedViolations } from './seed.ts';
+import { securityMigrations } from './store.ts';
 
-function clearedFilter(raw: unknown): boolean | null {
-  if (raw === undefined || raw === '') return null;
-  if (raw === 'true') return true;
-  if (raw === 'false') return false;
-  throw badRequest('cleared must be "true" or "false".');
-}
-
-const HOUR = 3600_000;
-
-/** A few outstanding and settled violations, two of them holding a lockout. */
-function seed(ctx: AppContext): void {
-  const vms = allVms(ctx.db);
-  const now = Date.now();
-  const at = (hoursAgo: number): string => new Date(now - hoursAgo * HOUR).toISOString();
-  const plan = [
-    {
-      vm: 1,
-      type: 'TamperAttempt',
-      severity: 'Critical',
-      hours: 2,
-      lockout: true,
-      detail: 'Tried to stop the monitoring service.',
-    },
-    {
-      vm: 4,
-      type: 'RemovalAttempt',
-      severity: 'High',
-      hours: 5,
-      lockout: true,
-      detail: 'Uninstaller for the agent was started.',
-    },
-    {
-      vm: 2,
-      type: 'PersonalAccountAccess',
-      severity: 'Medium',
-      hours: 7,
-      lockout: false,
-      url: 'https://mail.example.com',
-    },
-    {
-      vm: 6,
-      type: 'UnauthorizedSite',
-      severity: 'Low',
-      hours: 20,
-      lockout: false,
-      url: 'https://games.example.net',
-    },
-    {
-      vm: 3,
-      type: 'VpnProxyDetected',
-      severity: 'High',
-      hours: 30,
-      lockout: false,
-      app: 'openvpn.exe',
-      cleared: 26,
-    },
-    {
-      vm: 1,
-      type: 'DnsPhishingBlocked',
-      severity: 'High',
-      hours: 50,
-      lockout: false,
-      url: 'https://login.examp1e.com',
-      source: 'Tolvane',
-      cleared: 49,
-    },
-  ];
-  for (const p of plan) {
-    const vm = vms[p.vm % Math.max(1, vms.length)];
-    if (!vm) return;
-    insertViolation(ctx.db, {
-      vm_id: vm.id,
-      type: p.type,
-      severity: p.severity,
-      source: p.source ?? 'Agent',
-      policy_label: p.source === 'Tolvane' ? 'Default protection' : null,
-      employee_name: vm.employee_name,
-      windows_user: vm.employee_name ? vm.employee_name.toLowerCase().replace(/\s+/g, '.') : null,
-      detail: p.detail ?? null,
-      target_url: p.url ?? null,
-      target_application: p.app ?? null,
-      detected_utc: at(p.hours),
-      screenshot_ref: null,
-      requires_lockout: p.lockout ? 1 : 0,
-      violation_lockout_enabled: p.lockout ? 1 : 0,
-      lockout_in_effect: p.lockout ? 1 : 0,
-      auto_clear_utc: null,
-      cleared_utc: p.cleared !== undefined ? at(p.cleared) : null,
-    });
-  }
-}
-
+/** Security violations and the service's security posture. */
 export const securityArea: Area = {
   name: 'security',
   migrations: securityMigrations,
-  seed,
-  routes(app, ctx) {
-    const guard = requireAdmin(ctx);
-
-    app.get('/api/security/posture', { preHandler: guard }, async () => securityPosture(ctx.db));
-
-    app.get('/api/security-violations', { preHandler: guard }, async (request) => {
-      const query = (request.query ?? {}) as Record<string, unknown>;
-      const vmId = typeof query.vmId === 'string' && query.vmId !== '' ? query.vmId : null;
-      const rows = listViolations(ctx.db, currentAdmin(request), {
-        vmId,
-        cleared: clearedFilter(query.cleared),
-      });
-      return rows.map(violationRecord);
-    });
-  },
+  seed: seedViolations,
+  routes: securityRoutes,
 };

@@ -2,6 +2,8 @@
 // Facts are worked out from the live data where the stand-in has it.
 
 import type { Db } from '../db/database.ts';
+import { administratorCount } from '../admin/store.ts';
+import { lockoutsInEffect } from './store.ts';
 
 export type ControlState = 'Enforced' | 'Partial' | 'NotImplemented';
 
@@ -26,16 +28,9 @@ export interface SecurityPosture {
   controls: PostureControl[];
 }
 
-function count(db: Db, sql: string): number {
-  return (db.prepare(sql).get() as { n: number }).n;
-}
-
 export function securityPosture(db: Db, now = new Date()): SecurityPosture {
-  const admins = count(db, 'SELECT COUNT(*) AS n FROM administrators');
-  const openLockouts = count(
-    db,
-    'SELECT COUNT(*) AS n FROM security_violations WHERE cleared_utc IS NULL AND lockout_in_effect = 1',
-  );
+  const admins = administratorCount(db);
+  const openLockouts = lockoutsInEffect(db);
   const controls: PostureControl[] = [
     {
       key: 'streamTickets',

@@ -153,3 +153,13 @@ export function violationShotVisible(db: Db, admin: AdminRow, ref: string): bool
       .get(ref, ...cond.params) !== undefined
   );
 }
+
+export function lockoutsInEffect(db: Db): number {
+  return (
+    db
+      .prepare(
+        'SELECT COUNT(*) AS n FROM security_violations WHERE cleared_utc IS NULL AND lockout_in_effect = 1',
+      )
+      .get() as { n: number }
+  ).n;
+}

@@ -1,5 +1,7 @@
 import type { ServiceStatus } from '../workstations/store.ts';
 
+export const DEMO_ORGANIZATION_ID = 'org-demo';
+
 // The demo estate: who works where, on what, and in which state. Seeded data, fixed so demos and tests agree.
 export interface SeedMachine {
   employee: string;

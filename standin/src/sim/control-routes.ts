@@ -4,8 +4,9 @@ import { latestAudit } from '../audit/store.ts';
 import { beginBreak, finishBreak, overstayBreak } from '../breaks/events.ts';
 import { badRequest, forbidden, notFound } from '../http/errors.ts';
 import { bodyObject, optionalString, requiredString } from '../http/validate.ts';
-import { demoAccounts } from '../seed/seed.ts';
+import { demoAccounts } from './accounts.ts';
 import { changeVmStatus } from '../workstations/events.ts';
+import { getVm, issueAgentToken } from '../workstations/store.ts';
 
 function optionalBool(body: Record<string, unknown>, name: string): boolean | undefined {
   const v = body[name];
@@ -93,8 +94,18 @@ export async function controlRoutes(
 
       sim.post('/hub/drop', async () => ({ dropped: ctx.hub.dropAll() }));
       sim.get('/hub/connections', async () =>
-        ctx.hub.connections().map((c) => ({ connectionId: c.connectionId, adminId: c.adminId })),
+        ctx.hub.connections().map((c) => ({ connectionId: c.connectionId, ...c.principal })),
       );
+
+      // A simulated agent's credential for the hub; a new one replaces the machine's previous token.
+      sim.post<{ Params: { id: string } }>('/agents/:id/token', async (request) => {
+        if (!getVm(ctx.db, request.params.id)) throw notFound('No such virtual machine.');
+        ctx.hub.disconnect(
+          (p) => p.kind === 'agent' && p.vmId === request.params.id,
+          'The agent token was replaced.',
+        );
+        return { vmId: request.params.id, token: issueAgentToken(ctx.db, request.params.id) };
+      });
 
       sim.get<{ Querystring: { to?: string } }>('/outbox', async (request) =>
         ctx.outbox.list(request.query.to),

@@ -2,7 +2,7 @@ import type { AppContext } from '../context.ts';
 import { beginBreak, finishBreak, overstayBreak } from '../breaks/events.ts';
 import { runningBreak, runningBreaks } from '../breaks/store.ts';
 import { changeVmStatus } from '../workstations/events.ts';
-import { allVms } from '../workstations/store.ts';
+import { allVms, recordAgentReports } from '../workstations/store.ts';
 
 // Where a machine's status goes next, with weights: mostly short hiccups that recover.
 const NEXT: Record<string, [string, number][]> = {
@@ -84,22 +84,12 @@ export class Simulation {
   }
 
   private heartbeat(ctx: AppContext, now: Date): void {
-    const iso = now.toISOString();
-    const update = ctx.db.prepare(
-      'UPDATE vms SET last_seen_utc = ?, cpu_percent = ?, memory_percent = ? WHERE id = ?',
-    );
-    const touch = ctx.db.prepare('UPDATE vms SET last_seen_utc = ? WHERE id = ?');
-    ctx.db.transaction(() => {
-      for (const vm of allVms(ctx.db)) {
-        if (vm.status === 'Online') {
-          const drift = (v: number | null, base: number): number =>
-            Math.round(Math.min(99, Math.max(1, (v ?? base) + (this.random() - 0.5) * 12)) * 10) / 10;
-          update.run(iso, drift(vm.cpu_percent, 25), drift(vm.memory_percent, 50), vm.id);
-        } else if (vm.status !== 'Offline' && vm.status !== 'AgentStopped' && vm.last_seen_utc !== null) {
-          touch.run(iso, vm.id);
-        }
-      }
-    })();
+    const drift = (v: number | null, base: number): number =>
+      Math.round(Math.min(99, Math.max(1, (v ?? base) + (this.random() - 0.5) * 12)) * 10) / 10;
+    recordAgentReports(ctx.db, now, (vm) => ({
+      cpu: drift(vm.cpu_percent, 25),
+      memory: drift(vm.memory_percent, 50),
+    }));
   }
 
   private changeOneStatus(ctx: AppContext, now: Date): void {

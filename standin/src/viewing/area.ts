@@ -4,6 +4,19 @@ import { viewingRoutes } from './routes.ts';
 import { agentControlRoutes } from './sim-routes.ts';
 import { seedViewingCapabilities } from './seed.ts';
 import type { AgentPages } from '../agent/browser.ts';
+import type { HubConnection } from '../hub/hub.ts';
+
+/** What the service relays to a console's session connection. */
+const CONSOLE_EVENTS = [
+  'Answer',
+  'IceCandidate',
+  'SessionEnded',
+  'ChatMessage',
+  'MicCallAccepted',
+  'MicCallDeclined',
+  'MicCallEnded',
+  'MicCallMuteChanged',
+];
 
 declare module 'fastify' {
   interface FastifyInstance {
@@ -20,15 +33,22 @@ export function viewingArea(options: { timings?: ViewingTimings; pages?: () => A
     routes(app, ctx) {
       const viewing = new ViewingService(ctx, options.timings ?? DEFAULT_TIMINGS, options.pages?.());
       app.decorate('viewing', viewing);
-      const hub = ctx.hub;
-      hub.registerMethod('JoinViewingSession', (c, a) => viewing.join(c, a));
-      hub.registerMethod('RejoinViewingSession', (c, a) => viewing.rejoin(c, a));
-      hub.registerMethod('SendOffer', (c, a) => viewing.offer(c, a));
-      hub.registerMethod('SendIceCandidateToAgent', (c, a) => viewing.candidate(c, a));
-      hub.registerMethod('SendChatToAgent', (c, a) => viewing.chat(c, a));
-      hub.registerMethod('StartMicCall', (c, a) => viewing.startCall(c, a));
-      hub.registerMethod('EndMicCall', (c, a) => viewing.endCall(c, a));
-      hub.onDisconnect((c) => viewing.disconnected(c));
+      // Contributed here rather than as a fixed `hub` record: the handlers belong to this app's sessions.
+      const admins = ['admin'] as const;
+      const method = (handle: (c: HubConnection, a: unknown[]) => unknown) => ({ callers: admins, handle });
+      ctx.hub.contribute('viewing', {
+        methods: {
+          JoinViewingSession: method((c, a) => viewing.join(c, a)),
+          RejoinViewingSession: method((c, a) => viewing.rejoin(c, a)),
+          SendOffer: method((c, a) => viewing.offer(c, a)),
+          SendIceCandidateToAgent: method((c, a) => viewing.candidate(c, a)),
+          SendChatToAgent: method((c, a) => viewing.chat(c, a)),
+          StartMicCall: method((c, a) => viewing.startCall(c, a)),
+          EndMicCall: method((c, a) => viewing.endCall(c, a)),
+        },
+        events: Object.fromEntries(CONSOLE_EVENTS.map((e) => [e, admins])),
+      });
+      ctx.hub.onDisconnect((c) => viewing.disconnected(c));
       viewingRoutes(app, ctx, viewing);
       agentControlRoutes(app, ctx, viewing);
       // A reset of the stand-in ends every session first, so no page outlives its data.

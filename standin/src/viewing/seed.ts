@@ -1,5 +1,5 @@
 // A mix of policies and consents on the online demo machines, so every combination of capabilities
-// can be shown: everything; policy on but consent only for audio; consent given but audio off by policy;
+// can be shown: everything; policy on but no consent given; consent given but audio off by policy;
 // no employee account (view and chat only). The rest keep the global policy (view and chat).
 
 import type { AppContext } from '../context.ts';
@@ -20,7 +20,7 @@ export const CAPABILITY_MIX: Mix[] = [
   {
     vmCode: 'VM-0002',
     policy: { audio: true, remoteControl: true, microphone: true, twoWayChat: true },
-    consent: { audio: true, remoteControl: false, microphone: false },
+    consent: { audio: false, remoteControl: false, microphone: false },
   },
   {
     vmCode: 'VM-0004',

@@ -236,7 +236,7 @@ export class ViewingService {
 
   async join(conn: HubConnection, args: unknown[]): Promise<void> {
     const s = this.sessions.get(args[0]);
-    if (!s || s.adminId !== conn.adminId || s.state === 'ended') throw new Error('No such viewing session.');
+    if (!s || s.adminId !== adminOf(conn) || s.state === 'ended') throw new Error('No such viewing session.');
     if (!this.sessions.redeem(s, args[1])) throw new Error('The viewing token is not valid.');
     if (s.expiry) clearTimeout(s.expiry);
     s.expiry = null;
@@ -276,7 +276,7 @@ export class ViewingService {
 
   rejoin(conn: HubConnection, args: unknown[]): void {
     const s = this.sessions.get(args[0]);
-    if (!s || s.adminId !== conn.adminId || s.state !== 'live') throw new Error('No such viewing session.');
+    if (!s || s.adminId !== adminOf(conn) || s.state !== 'live') throw new Error('No such viewing session.');
     if (s.expiry) clearTimeout(s.expiry);
     s.expiry = null;
     s.connectionId = conn.connectionId;
@@ -395,6 +395,11 @@ export class ViewingService {
       d && d.width > 0 && d.height > 0 ? { width: d.width, height: d.height } : { width: 1920, height: 1080 };
     return pictureSize(s.quality, source);
   }
+}
+
+/** The administrator a console connection speaks for (agents' connections never reach these methods). */
+function adminOf(conn: HubConnection): string | null {
+  return conn.principal.kind === 'admin' ? conn.principal.adminId : null;
 }
 
 function parseDisplays(text: string | null): DisplayInfo[] {

@@ -1,9 +1,12 @@
-import { afterAll, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { AddressInfo } from 'node:net';
 import { HubConnectionBuilder, LogLevel, type HubConnection } from '@microsoft/signalr';
 import { AREAS } from '../app.ts';
+import { buildService } from '../build.ts';
+import type { Area } from '../context.ts';
 import { AgentBrowser, type AgentEmit, type AgentPages, type AgentPicture } from '../agent/browser.ts';
 import { latestAudit } from '../audit/store.ts';
-import { getJson, postJson, useTestServer, type Json } from '../testing/server.ts';
+import { ADMIN, PASSWORD, getJson, postJson, signIn, type Json, type TestServer } from '../testing/server.ts';
 import { viewingArea } from './area.ts';
 
 /** Agent pages without a browser: answers every offer, echoes what it is told. */
@@ -48,7 +51,25 @@ const withFakeAgents = AREAS.map((a) =>
     ? viewingArea({ timings: { graceMs: GRACE_MS, unusedTicketMs: 60_000 }, pages: () => pages })
     : a,
 );
-const fx = useTestServer({ areas: withFakeAgents }, ['super', 'admin', 'monitor']);
+
+/** A stand-in built from the given areas, on a free port, with the control API on. */
+async function startWith(areas: readonly Area[]): Promise<TestServer> {
+  const app = await buildService(areas, { passwordHashCost: 1024, control: true, demoPassword: PASSWORD });
+  await app.listen({ port: 0, host: '127.0.0.1' });
+  const { port } = app.server.address() as AddressInfo;
+  return { url: `http://127.0.0.1:${port}`, app, ctx: app.standin, close: () => app.close() };
+}
+
+const fx = {} as { server: TestServer; tokens: Record<'super' | 'admin' | 'monitor', string> };
+beforeAll(async () => {
+  fx.server = await startWith(withFakeAgents);
+  fx.tokens = {
+    super: (await signIn(fx.server, ADMIN.super)).accessToken,
+    admin: (await signIn(fx.server, ADMIN.admin)).accessToken,
+    monitor: (await signIn(fx.server, ADMIN.monitor)).accessToken,
+  };
+});
+afterAll(() => fx.server?.close());
 const hubs: HubConnection[] = [];
 afterAll(() => Promise.all(hubs.map((h) => h.stop())));
 
@@ -94,7 +115,7 @@ const presence = async (code: string) =>
   (await getJson(fx.server, `/api/vms/${vmId(code)}/presence`, fx.tokens.super)).body;
 
 describe('stream tickets', () => {
-  // Seeded mix: VM-0001 everything consented; VM-0002 consent only for audio; VM-0004 no employee
+  // Seeded mix: VM-0001 everything consented; VM-0002 no consent given; VM-0004 no employee
   // account and chat off by policy; VM-0005 audio off by policy; VM-0007 the global policy.
   it.each([
     [
@@ -103,7 +124,7 @@ describe('stream tickets', () => {
     ],
     [
       'VM-0002',
-      { audioPermitted: true, remoteControlPermitted: false, twoWayChat: true, microphonePermitted: false },
+      { audioPermitted: false, remoteControlPermitted: false, twoWayChat: true, microphonePermitted: false },
     ],
     [
       'VM-0004',
@@ -174,8 +195,7 @@ describe('stream tickets', () => {
     const broken = AREAS.map((a) =>
       a.name === 'viewing' ? viewingArea({ pages: () => new AgentBrowser('/nonexistent/chromium') }) : a,
     );
-    const { startServer, signIn, ADMIN } = await import('../testing/server.ts');
-    const other = await startServer({ areas: broken });
+    const other = await startWith(broken);
     try {
       const { accessToken } = await signIn(other, ADMIN.super);
       const id = (

@@ -1,12 +1,13 @@
 import type { AppContext } from '../context.ts';
 import { getAdmin } from '../admin/store.ts';
 import { recordAudit } from '../audit/store.ts';
-import { canViewVm, getVm, setVmStatus } from './store.ts';
+import { canViewVm, clearVmFigures, getVm, setVmStatus } from './store.ts';
 
 /** Pushes an event about one machine to the administrators who may see that machine. */
 export function pushAboutVm(ctx: AppContext, vmId: string, target: string, payload: unknown): number {
-  return ctx.hub.broadcast(target, [payload], (adminId) => {
-    const admin = getAdmin(ctx.db, adminId);
+  return ctx.hub.broadcast(target, [payload], (principal) => {
+    if (principal.kind !== 'admin') return false;
+    const admin = getAdmin(ctx.db, principal.adminId);
     return admin !== undefined && admin.status === 'Active' && canViewVm(ctx.db, admin, vmId);
   });
 }
@@ -23,8 +24,7 @@ export function changeVmStatus(ctx: AppContext, vmId: string, status: string, no
   const lastSeenUtc = ONLINE_LIKE.has(status) ? now.toISOString() : null;
   setVmStatus(ctx.db, vmId, status, lastSeenUtc);
   if (status === 'Offline' || status === 'AgentStopped') {
-    // No agent, no figures.
-    ctx.db.prepare('UPDATE vms SET cpu_percent = NULL, memory_percent = NULL WHERE id = ?').run(vmId);
+    clearVmFigures(ctx.db, vmId);
   }
   if (status === 'AgentStopped' && vm.status !== 'AgentStopped') {
     recordAudit(ctx.db, { eventType: 'AgentStopped', vmId, metadata: { previousStatus: vm.status } });

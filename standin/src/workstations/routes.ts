@@ -1,8 +1,16 @@
-import type { FastifyInstance } from 'fastify';
+import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
 import { currentAdmin, requireAdmin } from '../auth/guard.ts';
-import { queryInt } from '../http/validate.ts';
+import { tabLevel } from '../admin/store.ts';
+import { forbidden } from '../http/errors.ts';
+import { bodyObject, queryInt } from '../http/validate.ts';
+import { deleteVm, registerVm, registrationInput, type Actor } from './registration.ts';
 import { listVisibleVms, workstationRecord } from './store.ts';
+
+function actorOf(request: FastifyRequest): Actor {
+  const admin = currentAdmin(request);
+  return { id: admin.id, organizationId: admin.organization_id, sourceAddress: request.ip };
+}
 
 export async function workstationRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
   // Paged; a page size above the cap is cut to it, and the size applied is reported back.
@@ -13,4 +21,28 @@ export async function workstationRoutes(app: FastifyInstance, ctx: AppContext): 
     const { rows, total } = listVisibleVms(ctx.db, currentAdmin(request), (page - 1) * pageSize, pageSize);
     return { items: rows.map(workstationRecord), totalCount: total, page, pageSize };
   });
+
+  // Registering needs write access to Virtual Machines; deleting is for Super Administrators only.
+  app.post('/api/vms', { preHandler: requireAdmin(ctx) }, async (request, reply) => {
+    const admin = currentAdmin(request);
+    if (admin.role !== 'SuperAdministrator' && tabLevel(ctx.db, admin, 'VirtualMachines') !== 'ReadWrite') {
+      throw forbidden('You do not have access to register virtual machines.');
+    }
+    const record = registerVm(ctx.db, registrationInput(bodyObject(request.body)), actorOf(request));
+    return reply.code(201).send(record);
+  });
+
+  app.delete<{ Params: { id: string } }>(
+    '/api/vms/:id',
+    { preHandler: requireAdmin(ctx, { roles: ['SuperAdministrator'] }) },
+    async (request, reply) => {
+      deleteVm(ctx.db, request.params.id, actorOf(request));
+      // Its agent token went with the machine; an agent still connected is cut off.
+      ctx.hub.disconnect(
+        (p) => p.kind === 'agent' && p.vmId === request.params.id,
+        'The machine was removed.',
+      );
+      return reply.code(204).send();
+    },
+  );
 }

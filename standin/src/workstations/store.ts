@@ -1,5 +1,7 @@
 import type { Db, Migration } from '../db/database.ts';
-import type { WorkstationDisplay } from '../../../ui/src/workstations/types.ts';
+import { digest } from '../auth/tokens.ts';
+import { newAgentToken } from '../auth/agent-tokens.ts';
+import type { WorkstationDisplay } from '../console.ts';
 import { LIVE_GRANT, type AdminRow } from '../admin/store.ts';
 
 export const workstationMigrations: Migration[] = [
@@ -27,6 +29,14 @@ export const workstationMigrations: Migration[] = [
       created_utc TEXT NOT NULL
     );
     CREATE INDEX vms_name ON vms (name, id);`,
+  },
+  {
+    id: 'workstations-2',
+    sql: `CREATE TABLE agent_tokens (
+      vm_id TEXT PRIMARY KEY REFERENCES vms (id) ON DELETE CASCADE,
+      token_hash TEXT NOT NULL UNIQUE,
+      created_utc TEXT NOT NULL
+    );`,
   },
 ];
 
@@ -174,4 +184,99 @@ export function setVmStatus(db: Db, id: string, status: string, lastSeenUtc: str
     lastSeenUtc,
     id,
   );
+}
+
+/** The ids of the machines an administrator may see, in list order. */
+export function visibleVmIds(db: Db, admin: AdminRow): string[] {
+  const cond = visibleVmCondition(admin);
+  return (
+    db.prepare(`SELECT v.id FROM vms v WHERE ${cond.sql} ORDER BY v.name, v.id`).all(...cond.params) as {
+      id: string;
+    }[]
+  ).map((r) => r.id);
+}
+
+export function vmIdByCode(db: Db, code: string): string | undefined {
+  return (db.prepare('SELECT id FROM vms WHERE vm_code = ?').get(code) as { id: string } | undefined)?.id;
+}
+
+export function vmNames(db: Db): Map<string, string> {
+  const rows = db.prepare('SELECT id, name FROM vms').all() as { id: string; name: string }[];
+  return new Map(rows.map((v) => [v.id, v.name]));
+}
+
+export function vmCodeTaken(db: Db, code: string): boolean {
+  return db.prepare('SELECT 1 FROM vms WHERE vm_code = ?').get(code) !== undefined;
+}
+
+export function vmNameTaken(db: Db, name: string): boolean {
+  return db.prepare('SELECT 1 FROM vms WHERE name = ? COLLATE NOCASE').get(name) !== undefined;
+}
+
+export function addressTaken(db: Db, address: string): boolean {
+  return db.prepare('SELECT 1 FROM vms WHERE tailscale_address = ?').get(address) !== undefined;
+}
+
+export function insertVm(db: Db, row: VmRow): void {
+  db.prepare(
+    `INSERT INTO vms (id, vm_code, name, employee_name, department, tailscale_address, operating_system, agent_version,
+       status, capture_state, capture_detail, cpu_percent, memory_percent, last_seen_utc, displays, source_resolution,
+       enrollment_state, organization_id, created_utc)
+     VALUES (@id, @vm_code, @name, @employee_name, @department, @tailscale_address, @operating_system, @agent_version,
+       @status, @capture_state, @capture_detail, @cpu_percent, @memory_percent, @last_seen_utc, @displays,
+       @source_resolution, @enrollment_state, @organization_id, @created_utc)`,
+  ).run(row);
+}
+
+export function deleteVmRow(db: Db, id: string): void {
+  db.prepare('DELETE FROM vms WHERE id = ?').run(id);
+}
+
+/** No agent, no figures. */
+export function clearVmFigures(db: Db, id: string): void {
+  db.prepare('UPDATE vms SET cpu_percent = NULL, memory_percent = NULL WHERE id = ?').run(id);
+}
+
+/**
+ * One report from every agent: online machines send last-seen time, CPU and memory (from `figures`), other
+ * machines whose agent still runs only their last-seen time.
+ */
+export function recordAgentReports(
+  db: Db,
+  at: Date,
+  figures: (vm: VmRow) => { cpu: number; memory: number },
+): void {
+  const iso = at.toISOString();
+  const update = db.prepare(
+    'UPDATE vms SET last_seen_utc = ?, cpu_percent = ?, memory_percent = ? WHERE id = ?',
+  );
+  const touch = db.prepare('UPDATE vms SET last_seen_utc = ? WHERE id = ?');
+  db.transaction(() => {
+    for (const vm of allVms(db)) {
+      if (vm.status === 'Online') {
+        const f = figures(vm);
+        update.run(iso, f.cpu, f.memory, vm.id);
+      } else if (vm.status !== 'Offline' && vm.status !== 'AgentStopped' && vm.last_seen_utc !== null) {
+        touch.run(iso, vm.id);
+      }
+    }
+  })();
+}
+
+/** A new agent token for a machine; the one it had before stops working. Only its digest is kept. */
+export function issueAgentToken(db: Db, vmId: string): string {
+  const token = newAgentToken();
+  db.prepare(
+    `INSERT INTO agent_tokens (vm_id, token_hash, created_utc) VALUES (?, ?, ?)
+     ON CONFLICT (vm_id) DO UPDATE SET token_hash = excluded.token_hash, created_utc = excluded.created_utc`,
+  ).run(vmId, digest(token), new Date().toISOString());
+  return token;
+}
+
+/** The machine an agent token was issued to, or undefined. */
+export function machineOfAgentToken(db: Db, token: string): string | undefined {
+  return (
+    db.prepare('SELECT vm_id FROM agent_tokens WHERE token_hash = ?').get(digest(token)) as
+      { vm_id: string } | undefined
+  )?.vm_id;
 }

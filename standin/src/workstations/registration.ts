@@ -3,8 +3,19 @@ import { randomBytes, randomUUID } from 'node:crypto';
 import type { Db } from '../db/database.ts';
 import { badRequest, conflict, notFound } from '../http/errors.ts';
 import { recordAudit } from '../audit/store.ts';
-import { DEPARTMENTS, getVm, workstationRecord } from '../workstations/store.ts';
-import type { WorkstationRecord } from '../workstations/store.ts';
+import { dropMachineGrants } from '../admin/store.ts';
+import { employeeOnMachine } from '../employees/store.ts';
+import {
+  DEPARTMENTS,
+  addressTaken,
+  deleteVmRow,
+  getVm,
+  insertVm,
+  vmCodeTaken,
+  vmNameTaken,
+  workstationRecord,
+} from './store.ts';
+import type { WorkstationRecord } from './store.ts';
 
 export interface Actor {
   id: string;
@@ -67,38 +78,43 @@ export function registrationInput(body: Record<string, unknown>): RegistrationIn
 function newVmCode(db: Db): string {
   for (;;) {
     const code = `VM-${randomBytes(3).toString('hex').toUpperCase()}`;
-    if (!db.prepare('SELECT 1 FROM vms WHERE vm_code = ?').get(code)) return code;
+    if (!vmCodeTaken(db, code)) return code;
   }
 }
 
 export function registerVm(db: Db, input: RegistrationInput, actor: Actor): WorkstationRecord {
   return db.transaction(() => {
-    if (db.prepare('SELECT 1 FROM vms WHERE name = ? COLLATE NOCASE').get(input.name)) {
+    if (vmNameTaken(db, input.name)) {
       throw conflict(`A VM named "${input.name}" is already registered.`, 'duplicate_vm_name');
     }
-    if (db.prepare('SELECT 1 FROM vms WHERE tailscale_address = ?').get(input.tailscaleAddress)) {
+    if (addressTaken(db, input.tailscaleAddress)) {
       throw conflict(
         `The Tailscale IP ${input.tailscaleAddress} is already used by another VM.`,
         'duplicate_tailscale_address',
       );
     }
     const id = randomUUID();
-    db.prepare(
-      `INSERT INTO vms (id, vm_code, name, employee_name, department, tailscale_address, operating_system,
-         agent_version, status, enrollment_state, organization_id, created_utc, displays)
-       VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'Connecting', 'Pending', ?, ?, '[]')`,
-    ).run(
+    insertVm(db, {
       id,
-      newVmCode(db),
-      input.name,
-      input.employeeName,
-      input.department,
-      input.tailscaleAddress,
-      input.operatingSystem,
-      input.agentVersion,
-      actor.organizationId,
-      new Date().toISOString(),
-    );
+      vm_code: newVmCode(db),
+      name: input.name,
+      employee_name: input.employeeName,
+      department: input.department,
+      tailscale_address: input.tailscaleAddress,
+      operating_system: input.operatingSystem,
+      agent_version: input.agentVersion,
+      status: 'Connecting',
+      capture_state: null,
+      capture_detail: null,
+      cpu_percent: null,
+      memory_percent: null,
+      last_seen_utc: null,
+      displays: '[]',
+      source_resolution: null,
+      enrollment_state: 'Pending',
+      organization_id: actor.organizationId,
+      created_utc: new Date().toISOString(),
+    });
     const row = getVm(db, id)!;
     recordAudit(db, {
       eventType: 'ConfigurationChanged',
@@ -124,18 +140,14 @@ export function deleteVm(db: Db, id: string, actor: Actor): void {
   db.transaction(() => {
     const row = getVm(db, id);
     if (!row) throw notFound('The machine does not exist.');
-    const attached = db
-      .prepare('SELECT 1 FROM employee_accounts WHERE virtual_machine_id = ? LIMIT 1')
-      .get(id);
-    if (attached) {
+    if (employeeOnMachine(db, id)) {
       throw conflict(
         'An employee account is attached to this machine. Delete it first, from Employees.',
         'employee_attached',
       );
     }
-    db.prepare('DELETE FROM vms WHERE id = ?').run(id);
-    // Access grants name the machine without a foreign key; a grant to a machine that is gone means nothing.
-    db.prepare('DELETE FROM admin_vm_permissions WHERE virtual_machine_id = ?').run(id);
+    deleteVmRow(db, id);
+    dropMachineGrants(db, id);
     recordAudit(db, {
       eventType: 'ConfigurationChanged',
       actorId: actor.id,

@@ -3,9 +3,9 @@ import { migrate, openDatabase } from '../db/database.ts';
 import { adminMigrations } from '../admin/store.ts';
 import { auditMigrations, latestAudit } from '../audit/store.ts';
 import { employeeMigrations } from '../employees/store.ts';
-import { workstationMigrations, getVm } from '../workstations/store.ts';
+import { workstationMigrations, getVm } from './store.ts';
 import { ServiceError } from '../http/errors.ts';
-import { canonicalTailscaleAddress, deleteVm, registerVm, registrationInput } from './store.ts';
+import { canonicalTailscaleAddress, deleteVm, registerVm, registrationInput } from './registration.ts';
 
 function database() {
   const db = openDatabase(null);

@@ -1,37 +1,4 @@
-import type { Db, Migration } from '../db/database.ts';
 import { opaqueSecret } from './tokens.ts';
-
-export const ssoMigrations: Migration[] = [
-  {
-    id: 'sso-1',
-    sql: `CREATE TABLE sso_connections (
-      id TEXT PRIMARY KEY,
-      display_name TEXT NOT NULL,
-      organization_id TEXT,
-      enabled INTEGER NOT NULL DEFAULT 1,
-      created_utc TEXT NOT NULL
-    );`,
-  },
-];
-
-export interface SsoConnectionRow {
-  id: string;
-  display_name: string;
-  organization_id: string | null;
-  enabled: number;
-  created_utc: string;
-}
-
-export function enabledConnections(db: Db): SsoConnectionRow[] {
-  return db
-    .prepare('SELECT * FROM sso_connections WHERE enabled = 1 ORDER BY display_name')
-    .all() as SsoConnectionRow[];
-}
-
-export function getConnection(db: Db, id: string): SsoConnectionRow | undefined {
-  return db.prepare('SELECT * FROM sso_connections WHERE id = ? AND enabled = 1').get(id) as
-    SsoConnectionRow | undefined;
-}
 
 const STATE_LIFETIME_MS = 10 * 60_000;
 

@@ -1,0 +1,166 @@
+// Runs inside a signed-in console page (browser or desktop host), injected by the tests: it drives the
+// console's own viewing-session code (controller, set-up routine, input sender) against the stand-in and
+// its simulated agent, and reads the picture's encoded clock. Not part of the console build.
+
+import { ViewingSessionController } from '../../../ui/src/realtime/viewing/controller';
+import { openViewingMedia, type ViewingMedia } from '../../../ui/src/realtime/viewing/setup';
+import { sendInput } from '../../../ui/src/realtime/viewing/input';
+import type { InputMessage, QualityPreset } from '../../../ui/src/realtime/viewing/types';
+
+const CLOCK_CELLS = 34;
+
+/** The sender's milliseconds (mod 2^32) from the top strip of the picture, or null when unreadable. */
+function readClock(video: HTMLVideoElement, canvas: HTMLCanvasElement): number | null {
+  const w = video.videoWidth;
+  const h = video.videoHeight;
+  if (!w || !h) return null;
+  canvas.width = w;
+  canvas.height = h;
+  const g = canvas.getContext('2d', { willReadFrequently: true })!;
+  g.drawImage(video, 0, 0, w, h);
+  const stripHeight = Math.max(8, Math.round(h / 10));
+  const y = Math.floor(stripHeight / 2);
+  const row = g.getImageData(0, y, w, 1).data;
+  const bit = (i: number): boolean => {
+    const x = Math.min(w - 1, Math.floor(((i + 0.5) * w) / CLOCK_CELLS));
+    const o = x * 4;
+    return (row[o]! + row[o + 1]! + row[o + 2]!) / 3 > 128;
+  };
+  if (!bit(0) || bit(CLOCK_CELLS - 1)) return null;
+  let value = 0;
+  for (let i = 1; i < CLOCK_CELLS - 1; i++) value = value * 2 + (bit(i) ? 1 : 0);
+  return value;
+}
+
+interface Harness {
+  events: string[];
+  sessionId: string | null;
+  media: ViewingMedia | null;
+  controller: ViewingSessionController | null;
+  video: HTMLVideoElement;
+  canvas: HTMLCanvasElement;
+  setupMs: number | null;
+}
+
+const h: Harness = {
+  events: [],
+  sessionId: null,
+  media: null,
+  controller: null,
+  video: document.createElement('video'),
+  canvas: document.createElement('canvas'),
+  setupMs: null,
+};
+h.video.muted = true;
+h.video.autoplay = true;
+h.video.playsInline = true;
+h.video.setAttribute('data-viewing-harness', '');
+h.video.style.cssText = 'position:fixed;right:0;bottom:0;width:320px;height:180px;z-index:99999';
+document.body.appendChild(h.video);
+
+let firstFrameAt: ((ms: number) => void) | null = null;
+
+function countFrames(): number {
+  return h.video.getVideoPlaybackQuality?.().totalVideoFrames ?? 0;
+}
+
+const api = {
+  /** Ticket, then the set-up routine; resolves with what the ticket granted. */
+  async open(vmId: string, quality: QualityPreset | null): Promise<Record<string, unknown>> {
+    const started = performance.now();
+    const controller = new ViewingSessionController(vmId);
+    h.controller = controller;
+    await controller.requestTicket(null, quality);
+    const snap = controller.snapshot;
+    if (snap.state !== 'authorized' || !snap.ticket) throw new Error(snap.error ?? 'no ticket');
+    const ticket = snap.ticket;
+    h.sessionId = ticket.viewingSessionId;
+    const firstFrame = new Promise<number>((ok) => (firstFrameAt = ok));
+    h.media = await openViewingMedia(
+      ticket,
+      {
+        onStream: (stream) => {
+          h.events.push('stream');
+          h.video.srcObject = stream;
+          void h.video.play().catch(() => undefined);
+          const watch = (): void => {
+            if (countFrames() > 0) firstFrameAt?.(performance.now());
+            else requestAnimationFrame(watch);
+          };
+          watch();
+        },
+        onConnectionLost: () => h.events.push('lost'),
+        onSessionEnded: () => {
+          h.events.push('ended');
+          controller.forgetSession();
+        },
+        onReconnected: () => h.events.push('reconnected'),
+        onReconnectFailed: (m) => h.events.push(`reconnect-failed:${m}`),
+        onChatMessage: (t) => h.events.push(`chat:${t}`),
+        onCallAccepted: () => h.events.push('call-accepted'),
+        onCallDeclined: () => h.events.push('call-declined'),
+        onCallEnded: () => h.events.push('call-ended'),
+        onEmployeeMuteChanged: (m) => h.events.push(`muted:${m}`),
+      },
+      () => false,
+      { enableTalk: false },
+    );
+    void firstFrame.then((at) => (h.setupMs = at - started));
+    return {
+      sessionId: ticket.viewingSessionId,
+      audioPermitted: ticket.audioPermitted,
+      remoteControlPermitted: ticket.remoteControlPermitted,
+      twoWayChat: ticket.twoWayChat,
+    };
+  },
+  state() {
+    return {
+      events: [...h.events],
+      frames: countFrames(),
+      width: h.video.videoWidth,
+      height: h.video.videoHeight,
+      peer: h.media?.peer.connectionState ?? null,
+      input: h.media?.input?.readyState ?? null,
+      setupMs: h.setupMs,
+    };
+  },
+  /** Sender's clock against ours, in milliseconds (the same machine's clock on both ends). */
+  latency(): number | null {
+    const sent = readClock(h.video, h.canvas);
+    if (sent === null) return null;
+    const now = Date.now() % 4294967296;
+    const d = now - sent;
+    return d >= 0 && d < 60_000 ? d : null;
+  },
+  /** Latencies of the next `n` new frames (one reading per presented frame). */
+  async latencies(n: number, timeoutMs: number): Promise<number[]> {
+    const out: number[] = [];
+    const until = performance.now() + timeoutMs;
+    let last = -1;
+    while (out.length < n && performance.now() < until) {
+      await new Promise((ok) => requestAnimationFrame(ok));
+      const frames = countFrames();
+      if (frames === last) continue;
+      last = frames;
+      const d = api.latency();
+      if (d !== null) out.push(d);
+    }
+    return out;
+  },
+  input(message: InputMessage): boolean {
+    return sendInput(h.media?.input, message);
+  },
+  async chat(text: string): Promise<void> {
+    await h.media!.signalling.sendChat(text);
+  },
+  /** Tears down as the stream window does, then stops through the controller (twice, to show it is once). */
+  async stop(): Promise<void> {
+    h.media?.peer.close();
+    await h.media?.signalling.stop();
+    await h.controller?.stop('Explicit');
+    await h.controller?.stop('Explicit');
+    h.controller?.stopOnUnload('Closed');
+  },
+};
+
+(window as unknown as { __viewing: typeof api }).__viewing = api;

@@ -1,0 +1,124 @@
+import Fastify, { type FastifyInstance } from 'fastify';
+import cookie from '@fastify/cookie';
+import type { AppContext, Area } from './context.ts';
+import { clearAllData, migrate, openDatabase } from './db/database.ts';
+import { defaultSettings, type StandinSettings } from './settings.ts';
+import { TokenService, loadSigningSecret } from './auth/tokens.ts';
+import { Throttle } from './auth/throttle.ts';
+import { hubPrincipal } from './auth/guard.ts';
+import { openSessionWithoutCookie } from './auth/store.ts';
+import { administratorCount } from './admin/store.ts';
+import { MonitorHub } from './hub/hub.ts';
+import { hubRoutes } from './hub/routes.ts';
+import { Outbox } from './mail/outbox.ts';
+import { FailureRules } from './http/failures.ts';
+import { installErrorHandling, sendError } from './http/errors.ts';
+import { installOrigins, originAllowed } from './http/origins.ts';
+import { installRequestLog } from './http/request-log.ts';
+import { Simulation } from './sim/simulation.ts';
+import { controlRoutes } from './sim/control-routes.ts';
+
+declare module 'fastify' {
+  interface FastifyInstance {
+    standin: AppContext;
+  }
+}
+
+export interface BuildOptions extends Partial<StandinSettings> {
+  /** Empty the database and seed the demo estate again (a fresh database is always seeded). */
+  reset?: boolean;
+}
+
+/**
+ * Builds the stand-in from its areas: their schema steps and demo data in list order, their routes and
+ * their hub methods and events; the shared HTTP rules, the hub transport and the control API around them.
+ */
+export async function buildService(
+  areas: readonly Area[],
+  options: BuildOptions = {},
+): Promise<FastifyInstance> {
+  const { reset = false, ...overrides } = options;
+  const settings = defaultSettings(overrides);
+  const db = openDatabase(settings.dataDir);
+  migrate(
+    db,
+    areas.flatMap((a) => a.migrations ?? []),
+  );
+
+  const app = Fastify({ logger: false, trustProxy: false, bodyLimit: 1024 * 1024 });
+  const ctx = {} as AppContext;
+  Object.assign(ctx, {
+    db,
+    settings,
+    tokens: new TokenService(
+      loadSigningSecret(settings.dataDir),
+      () => ctx.settings.accessTokenTtlSeconds,
+      () => ctx.settings.employeeTokenTtlSeconds,
+      (adminId) => openSessionWithoutCookie(ctx.db, adminId, ctx.settings.refreshTokenTtlSeconds),
+    ),
+    throttle: new Throttle(() => ctx.settings.loginThrottle),
+    hub: new MonitorHub({
+      authenticate: (token) => hubPrincipal(ctx, token),
+      originAllowed: (origin) => originAllowed(ctx.settings.allowedOrigins, origin),
+    }),
+    outbox: new Outbox(),
+    failures: new FailureRules(),
+    sim: new Simulation(() => ctx),
+  } satisfies AppContext);
+  try {
+    for (const area of areas) if (area.hub) ctx.hub.contribute(area.name, area.hub);
+  } catch (e) {
+    ctx.hub.shutdown();
+    db.close();
+    throw e;
+  }
+  app.decorate('standin', ctx);
+  app.decorateRequest('admin', null);
+  app.decorateRequest('employee', null);
+  app.decorateRequest('employeeSessionId', null);
+
+  const seed = async (): Promise<void> => {
+    clearAllData(db);
+    for (const area of areas) await area.seed?.(ctx);
+  };
+  if (reset || administratorCount(db) === 0) await seed();
+
+  // An empty body with a JSON content type counts as no body, as the console's bodiless POSTs may send one.
+  app.addContentTypeParser('application/json', { parseAs: 'string' }, (_req, body, done) => {
+    const text = (body as string).trim();
+    if (text === '') return done(null, undefined);
+    try {
+      done(null, JSON.parse(text));
+    } catch {
+      const err = Object.assign(new Error('The request body is not valid JSON.'), { statusCode: 400 });
+      done(err, undefined);
+    }
+  });
+  installErrorHandling(app);
+  if (settings.logRequests) installRequestLog(app);
+  await installOrigins(app, () => ctx.settings.allowedOrigins);
+  await app.register(cookie);
+
+  app.addHook('onRequest', async (request, reply) => {
+    const path = request.url.split('?')[0]!;
+    if (path.startsWith('/__sim/')) return;
+    const rule = ctx.failures.take(request.method, path);
+    if (rule) return sendError(reply, rule.status, rule.message, rule.code);
+  });
+
+  for (const area of areas) await area.routes?.(app, ctx);
+  await hubRoutes(app, ctx);
+  await controlRoutes(app, ctx, async () => {
+    await seed();
+    ctx.throttle.clear();
+    ctx.failures.clear();
+    ctx.outbox.clear();
+  });
+
+  app.addHook('onClose', async () => {
+    ctx.sim.stop();
+    ctx.hub.shutdown();
+    db.close();
+  });
+  return app;
+}

@@ -1,0 +1,163 @@
+import { randomUUID } from 'node:crypto';
+import type { FastifyInstance } from 'fastify';
+import type { AppContext } from '../context.ts';
+import { decoyHash, hashPassword, verifyPassword } from '../auth/passwords.ts';
+import { accountKey, tooManyAttempts } from '../auth/routes.ts';
+import { bearerToken, digest, opaqueSecret } from '../auth/tokens.ts';
+import { ServiceError, badRequest, conflict, forbidden } from '../http/errors.ts';
+import {
+  bodyObject,
+  checkNewPassword,
+  normaliseEmail,
+  optionalString,
+  requiredString,
+} from '../http/validate.ts';
+import { findVmByCode } from '../workstations/store.ts';
+import { recordAudit } from '../audit/store.ts';
+import {
+  addPasswordReset,
+  employeeProfile,
+  endEmployeeSession,
+  findEmployeeByEmail,
+  getEmployee,
+  insertEmployee,
+  openEmployeeSession,
+  revokeEmployeeSessions,
+  setEmployeePassword,
+  spendPasswordReset,
+  type EmployeeStatus,
+} from './store.ts';
+
+const RESET_LIFETIME_MS = 60 * 60_000;
+export const RESET_SENT = 'If that address belongs to an employee account, a reset link is on its way.';
+
+const STATUS_REFUSAL: Record<Exclude<EmployeeStatus, 'Active'>, [string, string]> = {
+  PendingApproval: [
+    'Your account is waiting for an administrator to approve it.',
+    'account_pending_approval',
+  ],
+  Disabled: ['This account is disabled. Ask your administrator for help.', 'account_disabled'],
+  Rejected: ['Your registration was not approved. Ask your administrator for help.', 'account_rejected'],
+};
+
+/** The portal's ways in and out: registration, sign-in, password reset by mail, sign-out. */
+export async function employeeSignInRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
+  const { db } = ctx;
+
+  app.post('/api/employee/auth/register', async (request, reply) => {
+    const body = bodyObject(request.body);
+    const email = normaliseEmail(requiredString(body, 'email', 'Email'));
+    const password = requiredString(body, 'password', 'Password');
+    const displayName = requiredString(body, 'displayName', 'Full name').trim();
+    const vmCode = requiredString(body, 'vmCode', 'Workstation code').trim();
+    const jobTitle = optionalString(body, 'jobTitle')?.trim() ?? '';
+    if (displayName.length > 120) throw badRequest('The name must be at most 120 characters.');
+    if (jobTitle.length > 120) throw badRequest('The job title must be at most 120 characters.');
+    checkNewPassword(password);
+    const vm = findVmByCode(db, vmCode);
+    if (!vm)
+      throw badRequest(
+        'No workstation has that code. Check the code your administrator gave you.',
+        'unknown_vm_code',
+      );
+    if (findEmployeeByEmail(db, email))
+      throw conflict('An account with this email already exists.', 'duplicate_email');
+    insertEmployee(db, {
+      id: randomUUID(),
+      email,
+      displayName,
+      passwordHash: await hashPassword(password, ctx.settings.passwordHashCost),
+      status: 'PendingApproval',
+      mustChangePassword: false,
+      virtualMachineId: vm.id,
+      jobTitle,
+    });
+    return reply.code(201).send({
+      message: 'Your account has been created and is waiting for an administrator to approve it.',
+    });
+  });
+
+  app.post('/api/employee/auth/login', async (request) => {
+    const body = bodyObject(request.body);
+    const email = requiredString(body, 'email', 'Email');
+    const password = requiredString(body, 'password', 'Password');
+    const key = accountKey(email);
+    if (ctx.throttle.blocked(request.ip, key)) throw tooManyAttempts();
+    const employee = findEmployeeByEmail(db, key);
+    const ok = employee
+      ? await verifyPassword(password, employee.password_hash)
+      : (await verifyPassword(password, await decoyHash(ctx.settings.passwordHashCost)), false);
+    if (!employee || !ok) {
+      ctx.throttle.fail(request.ip, key);
+      throw new ServiceError(401, 'Invalid email or password.', 'invalid_credentials');
+    }
+    if (employee.status !== 'Active') {
+      const [message, code] = STATUS_REFUSAL[employee.status];
+      throw forbidden(message, code);
+    }
+    ctx.throttle.succeed(request.ip, key);
+    const jti = randomUUID();
+    openEmployeeSession(db, employee.id, jti, ctx.settings.employeeTokenTtlSeconds);
+    return {
+      accessToken: await ctx.tokens.employeeToken(employee, jti),
+      expiresIn: ctx.settings.employeeTokenTtlSeconds,
+      employee: employeeProfile(getEmployee(db, employee.id)!),
+    };
+  });
+
+  // Always the same answer, so the call does not tell which addresses have accounts.
+  app.post('/api/employee/auth/forgot-password', async (request) => {
+    const email = accountKey(requiredString(bodyObject(request.body), 'email', 'Email'));
+    if (ctx.throttle.blocked(request.ip, `reset:${email}`)) throw tooManyAttempts();
+    ctx.throttle.fail(request.ip, `reset:${email}`);
+    const employee = findEmployeeByEmail(db, email);
+    if (employee && employee.status === 'Active') {
+      const token = opaqueSecret();
+      addPasswordReset(db, employee.id, digest(token), RESET_LIFETIME_MS);
+      const link = `${ctx.settings.consoleOrigin}/employee?reset=${encodeURIComponent(token)}`;
+      ctx.outbox.send(
+        employee.email,
+        'Reset your Orvalis password',
+        `Hello ${employee.display_name},\n\nOpen this link within an hour to choose a new password:\n${link}\n\nIf you did not ask for this, ignore this message.`,
+        link,
+      );
+    }
+    return { message: RESET_SENT };
+  });
+
+  app.post('/api/employee/auth/reset-password', async (request, reply) => {
+    const body = bodyObject(request.body);
+    const token = requiredString(body, 'token', 'Reset token');
+    const newPassword = requiredString(body, 'newPassword', 'New password');
+    checkNewPassword(newPassword);
+    const hash = await hashPassword(newPassword, ctx.settings.passwordHashCost);
+    const done = db.transaction(() => {
+      const employeeId = spendPasswordReset(db, digest(token));
+      if (!employeeId) return false;
+      setEmployeePassword(db, employeeId, hash);
+      revokeEmployeeSessions(db, employeeId);
+      const account = getEmployee(db, employeeId)!;
+      recordAudit(db, {
+        eventType: 'PasswordChanged',
+        vmId: account.virtual_machine_id,
+        sourceAddress: request.ip,
+        metadata: { employeeId: account.id, via: 'ResetLink' },
+      });
+      return true;
+    })();
+    if (!done)
+      throw badRequest(
+        'This reset link is invalid or has expired. Ask for a new one.',
+        'invalid_reset_token',
+      );
+    return reply.code(204).send();
+  });
+
+  // Ends the session the token names; answers 204 whatever the token, since the portal ignores the outcome.
+  app.post('/api/employee/logout', async (request, reply) => {
+    const token = bearerToken(request.headers.authorization);
+    const claims = token ? await ctx.tokens.verifyEmployee(token) : null;
+    if (claims) endEmployeeSession(db, claims.jti);
+    return reply.code(204).send();
+  });
+}

@@ -1,0 +1,13 @@
+import type { Area } from '../context.ts';
+import { workstationRoutes } from './routes.ts';
+import { seedWorkstations } from './seed.ts';
+import { workstationMigrations } from './store.ts';
+
+/** The workstations (virtual machines): listing, registering, removing, their agents' tokens and status pushes. */
+export const workstationsArea: Area = {
+  name: 'workstations',
+  migrations: workstationMigrations,
+  seed: seedWorkstations,
+  routes: workstationRoutes,
+  hub: { events: { VmStatusChanged: ['admin'] } },
+};
