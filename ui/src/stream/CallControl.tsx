@@ -14,12 +14,25 @@ export interface CallControlProps {
   onEnd(): void;
 }
 
-export function CallControl({ call, connected, employeeMuted, status, onStart, onEnd }: CallControlProps): ReactElement {
+export function CallControl({
+  call,
+  connected,
+  employeeMuted,
+  status,
+  onStart,
+  onEnd,
+}: CallControlProps): ReactElement {
   return (
     <div className={styles.call}>
       <div className={styles.row}>
         {call === 'idle' && (
-          <button type="button" className={styles.start} aria-label="Start voice call" disabled={!connected} onClick={onStart}>
+          <button
+            type="button"
+            className={styles.start}
+            aria-label="Start voice call"
+            disabled={!connected}
+            onClick={onStart}
+          >
             <Phone size={16} aria-hidden="true" /> Voice call
           </button>
         )}

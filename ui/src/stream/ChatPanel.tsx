@@ -67,8 +67,8 @@ export function ChatPanel(props: ChatPanelProps): ReactElement {
       </header>
       {messages.length === 0 ? (
         <p className={styles.empty}>
-          No messages yet. The employee sees a chat window on their machine — anything you send appears there, and
-          their replies show up here.
+          No messages yet. The employee sees a chat window on their machine — anything you send appears there,
+          and their replies show up here.
         </p>
       ) : (
         <ol ref={listRef} className={styles.list} aria-label="Messages">

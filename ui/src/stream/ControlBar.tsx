@@ -61,20 +61,21 @@ const CONTROL_TIPS = {
     'The control channel has not opened for this session, so keyboard and mouse cannot reach this machine. Reconnect the stream; if it persists the agent did not accept the control channel.',
 };
 
-const BarButton = forwardRef<HTMLButtonElement, { active?: boolean } & ButtonHTMLAttributes<HTMLButtonElement>>(
-  function BarButton({ children, active, className, ...rest }, ref): ReactElement {
-    return (
-      <button
-        ref={ref}
-        type="button"
-        className={[styles.button, active ? styles.active : '', className].filter(Boolean).join(' ')}
-        {...rest}
-      >
-        {children}
-      </button>
-    );
-  },
-);
+const BarButton = forwardRef<
+  HTMLButtonElement,
+  { active?: boolean } & ButtonHTMLAttributes<HTMLButtonElement>
+>(function BarButton({ children, active, className, ...rest }, ref): ReactElement {
+  return (
+    <button
+      ref={ref}
+      type="button"
+      className={[styles.button, active ? styles.active : '', className].filter(Boolean).join(' ')}
+      {...rest}
+    >
+      {children}
+    </button>
+  );
+});
 
 export function ControlBar(p: ControlBarProps): ReactElement {
   const appliedText = appliedQualityText(p.applied);
@@ -93,7 +94,11 @@ export function ControlBar(p: ControlBarProps): ReactElement {
       : 'Talk — opens your microphone for as long as you are speaking to this machine';
 
   return (
-    <div className={[styles.bar, p.shown ? '' : styles.hidden].filter(Boolean).join(' ')} aria-label="Stream controls" role="toolbar">
+    <div
+      className={[styles.bar, p.shown ? '' : styles.hidden].filter(Boolean).join(' ')}
+      aria-label="Stream controls"
+      role="toolbar"
+    >
       <div className={styles.who}>
         <span className={styles.name}>{p.employee || p.vmName}</span>
         <span className={styles.vm}>{p.vmName}</span>
@@ -151,7 +156,12 @@ export function ControlBar(p: ControlBarProps): ReactElement {
             <DropdownMenu.Content className={styles.menu} side="top" sideOffset={8}>
               <DropdownMenu.RadioGroup value={p.selectedDisplayId ?? ''}>
                 {p.displays.map((d) => (
-                  <DropdownMenu.RadioItem key={d.id} value={d.id} className={styles.item} onSelect={() => p.onDisplay(d)}>
+                  <DropdownMenu.RadioItem
+                    key={d.id}
+                    value={d.id}
+                    className={styles.item}
+                    onSelect={() => p.onDisplay(d)}
+                  >
                     {`${d.friendlyName} (${d.width}×${d.height})`}
                   </DropdownMenu.RadioItem>
                 ))}
@@ -175,7 +185,11 @@ export function ControlBar(p: ControlBarProps): ReactElement {
             disabled={!p.connected || !p.channelOpen}
             onClick={p.onToggleControl}
           >
-            {p.controlOn ? <Hand size={16} aria-hidden="true" /> : <MousePointer2 size={16} aria-hidden="true" />}
+            {p.controlOn ? (
+              <Hand size={16} aria-hidden="true" />
+            ) : (
+              <MousePointer2 size={16} aria-hidden="true" />
+            )}
             {p.controlOn ? 'Release Control' : 'Take Control'}
           </BarButton>
         </Tip>
@@ -189,7 +203,12 @@ export function ControlBar(p: ControlBarProps): ReactElement {
             </p>
           )}
           <Tip text={talkTip}>
-            <BarButton active={p.talking} aria-pressed={p.talking} disabled={!p.connected} onClick={p.onToggleTalk}>
+            <BarButton
+              active={p.talking}
+              aria-pressed={p.talking}
+              disabled={!p.connected}
+              onClick={p.onToggleTalk}
+            >
               <Mic size={16} aria-hidden="true" />
               {p.talking ? 'Talking…' : p.openingMic ? 'Opening mic…' : 'Talk'}
             </BarButton>
@@ -209,7 +228,11 @@ export function ControlBar(p: ControlBarProps): ReactElement {
       </Tip>
 
       <span className={p.authorized ? styles.secure : styles.insecure}>
-        {p.authorized ? <ShieldCheck size={14} aria-hidden="true" /> : <ShieldOff size={14} aria-hidden="true" />}
+        {p.authorized ? (
+          <ShieldCheck size={14} aria-hidden="true" />
+        ) : (
+          <ShieldOff size={14} aria-hidden="true" />
+        )}
         {p.authorized ? 'Secure Connection' : 'Not connected'}
       </span>
 

@@ -14,7 +14,13 @@ export interface StreamCentreProps {
   onReconnect(): void;
 }
 
-export function StreamCentre({ ticketState, media, error, onRetry, onReconnect }: StreamCentreProps): ReactElement | null {
+export function StreamCentre({
+  ticketState,
+  media,
+  error,
+  onRetry,
+  onReconnect,
+}: StreamCentreProps): ReactElement | null {
   if (ticketState === 'requesting') {
     return (
       <div className={styles.centre} role="status">

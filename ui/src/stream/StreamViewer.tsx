@@ -16,7 +16,14 @@ import type { FitMode } from './pointer';
 import { sourceResolutionText } from './sourceResolution';
 import { StatsOverlay } from './StatsOverlay';
 import { StreamCentre } from './StreamCentre';
-import { callStartError, capabilityPill, chatMessageId, sessionDurationText, unreadCount, windowTitle } from './texts';
+import {
+  callStartError,
+  capabilityPill,
+  chatMessageId,
+  sessionDurationText,
+  unreadCount,
+  windowTitle,
+} from './texts';
 import { useRemoteControl } from './useRemoteControl';
 import { useStreamMedia } from './useStreamMedia';
 import { useStreamStats } from './useStreamStats';
@@ -167,7 +174,9 @@ export function StreamViewer({ vmId, vmName, employee }: StreamViewerProps): Rea
         setQualityError(null);
       },
       (error: unknown) =>
-        setQualityError(error instanceof Error && error.message ? error.message : 'Failed to change quality.'),
+        setQualityError(
+          error instanceof Error && error.message ? error.message : 'Failed to change quality.',
+        ),
     );
   };
   const chooseDisplay = (display: WorkstationDisplay): void => {
@@ -217,7 +226,8 @@ export function StreamViewer({ vmId, vmName, employee }: StreamViewerProps): Rea
         if (mediaRef.current === current) dispatch({ type: 'ringing' });
       },
       (error: unknown) => {
-        if (mediaRef.current === current) dispatch({ type: 'patch', patch: { callStatus: callStartError(error) } });
+        if (mediaRef.current === current)
+          dispatch({ type: 'patch', patch: { callStatus: callStartError(error) } });
       },
     );
   };
@@ -269,7 +279,12 @@ export function StreamViewer({ vmId, vmName, employee }: StreamViewerProps): Rea
   const displays = record?.displays ?? [];
 
   return (
-    <main className={styles.window} onMouseMove={controls.show} onFocus={controls.show}>
+    <main
+      className={styles.window}
+      aria-label="Stream window"
+      onMouseMove={controls.show}
+      onFocus={controls.show}
+    >
       {authorized && !exited && (
         <div
           ref={areaRef}
@@ -280,7 +295,11 @@ export function StreamViewer({ vmId, vmName, employee }: StreamViewerProps): Rea
         >
           <video
             ref={videoRef}
-            className={[styles.video, fitMode === 'native' ? styles.native : '', connected ? '' : styles.waiting]
+            className={[
+              styles.video,
+              fitMode === 'native' ? styles.native : '',
+              connected ? '' : styles.waiting,
+            ]
               .filter(Boolean)
               .join(' ')}
             playsInline
@@ -323,7 +342,11 @@ export function StreamViewer({ vmId, vmName, employee }: StreamViewerProps): Rea
       {ticket && overlayShown && (
         <div className={styles.topRight}>
           <StatsOverlay
-            sourceResolution={sourceResolutionText(record?.sourceResolution, record?.displays, selectedDisplayId)}
+            sourceResolution={sourceResolutionText(
+              record?.sourceResolution,
+              record?.displays,
+              selectedDisplayId,
+            )}
             rows={stats.rows}
             latency={stats.latency}
             duration={sessionDurationText(now - startedAt)}

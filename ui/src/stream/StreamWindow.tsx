@@ -15,7 +15,7 @@ export function StreamWindow({ search }: { search?: string }): ReactElement {
       {params.vmId ? (
         <StreamViewer vmId={params.vmId} vmName={params.vmName} employee={params.employee} />
       ) : (
-        <main className={styles.window}>
+        <main className={styles.window} aria-label="Stream window">
           <p className={styles.centreText}>No VM specified for this view.</p>
         </main>
       )}

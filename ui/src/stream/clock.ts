@@ -27,7 +27,7 @@ export function decodeClock(cells: ArrayLike<number>): number | null {
 
 /** Milliseconds from the encoded send time to `now`, across the modulo wrap; null when implausible. */
 export function latencyFrom(encoded: number, now: number): number | null {
-  const elapsed = (((now % MODULUS) - encoded) % MODULUS + MODULUS) % MODULUS;
+  const elapsed = ((((now % MODULUS) - encoded) % MODULUS) + MODULUS) % MODULUS;
   return elapsed <= MAX_LATENCY_MS ? elapsed : null;
 }
 

@@ -59,7 +59,9 @@ describe('stream window texts', () => {
   });
 
   it('applied quality: source size for 0, else the maximum size', () => {
-    expect(appliedQualityText({ profile: 'Native', maxWidth: 0, maxHeight: 0, targetFps: 30 })).toBe('source @ 30 fps');
+    expect(appliedQualityText({ profile: 'Native', maxWidth: 0, maxHeight: 0, targetFps: 30 })).toBe(
+      'source @ 30 fps',
+    );
     expect(appliedQualityText({ profile: 'Low', maxWidth: 854, maxHeight: 480, targetFps: 10 })).toBe(
       '854x480 @ 10 fps',
     );

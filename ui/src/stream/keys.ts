@@ -4,9 +4,30 @@ import { keyMessage } from '../realtime/viewing/input';
 import type { InputMessage } from '../realtime/viewing/types';
 
 const TEXT_INPUT_TYPES = new Set([
-  '', 'text', 'search', 'email', 'url', 'tel', 'password', 'number', 'date', 'datetime-local', 'month', 'time', 'week',
+  '',
+  'text',
+  'search',
+  'email',
+  'url',
+  'tel',
+  'password',
+  'number',
+  'date',
+  'datetime-local',
+  'month',
+  'time',
+  'week',
 ]);
-const OWN_KEY_ROLES = ['textbox', 'searchbox', 'combobox', 'menu', 'menubar', 'menuitem', 'listbox', 'dialog'];
+const OWN_KEY_ROLES = [
+  'textbox',
+  'searchbox',
+  'combobox',
+  'menu',
+  'menubar',
+  'menuitem',
+  'listbox',
+  'dialog',
+];
 
 /** True for a field, menu or dialog that needs its keys for itself. */
 export function keepsOwnKeys(element: Element | null): boolean {

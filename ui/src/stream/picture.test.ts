@@ -27,7 +27,15 @@ describe('pointer to picture', () => {
   it.each<[string, FitMode, number, number, number, number, { x: number; y: number }]>([
     // 1920×1080 fitted into 1000×500: 888.9×500, side bars of 55.6 px.
     ['fit: centre', 'fit', 1920, 1080, 600, 300, { x: 0.5, y: 0.5 }],
-    ['fit: left edge of the picture, past the side bar', 'fit', 1920, 1080, 100 + 55.5556, 50, { x: 0, y: 0 }],
+    [
+      'fit: left edge of the picture, past the side bar',
+      'fit',
+      1920,
+      1080,
+      100 + 55.5556,
+      50,
+      { x: 0, y: 0 },
+    ],
     ['fit: in the side bar clamps to 0', 'fit', 1920, 1080, 120, 300, { x: 0, y: 0.5 }],
     ['fit: right bar clamps to 1', 'fit', 1920, 1080, 1090, 550, { x: 1, y: 1 }],
     // A tall stream gets bars top and bottom instead: 400×800 into 1000×500 is 250×500.
@@ -45,7 +53,10 @@ describe('pointer to picture', () => {
   });
 
   it('an empty box gives 0, not NaN', () => {
-    expect(pointerToPicture(5, 5, { left: 0, top: 0, width: 0, height: 0 }, 0, 0, 'fit')).toEqual({ x: 0, y: 0 });
+    expect(pointerToPicture(5, 5, { left: 0, top: 0, width: 0, height: 0 }, 0, 0, 'fit')).toEqual({
+      x: 0,
+      y: 0,
+    });
     expect(pictureRect(box, 1920, 1080, 'fit').width).toBeCloseTo(888.889, 2);
   });
 });
@@ -53,7 +64,8 @@ describe('pointer to picture', () => {
 describe('encoded clock', () => {
   const encode = (ms: number): number[] => {
     const cells = [255];
-    for (let i = 1; i < CLOCK_CELLS - 1; i += 1) cells.push(Math.floor(ms / 2 ** (32 - i)) % 2 === 1 ? 240 : 12);
+    for (let i = 1; i < CLOCK_CELLS - 1; i += 1)
+      cells.push(Math.floor(ms / 2 ** (32 - i)) % 2 === 1 ? 240 : 12);
     cells.push(0);
     return cells;
   };

@@ -132,7 +132,10 @@ describe('frozen-feed detection', () => {
   const run = (steps: [number, number | null, boolean][]): boolean[] => {
     let progress: FeedProgress | null = null;
     return steps.map(([time, frames]) => {
-      const next = advanceProgress(progress, frames === null ? null : sample({ time, framesDecoded: frames }));
+      const next = advanceProgress(
+        progress,
+        frames === null ? null : sample({ time, framesDecoded: frames }),
+      );
       progress = next.progress;
       return next.stalled;
     });
@@ -150,8 +153,21 @@ describe('frozen-feed detection', () => {
         [9000, 21, false],
       ],
     ],
-    ['no sample is never stalled', [[0, 5, false], [9000, null, false]]],
-    ['a count that goes down is progress', [[0, 50, false], [7000, 3, false], [12_999, 3, false]]],
+    [
+      'no sample is never stalled',
+      [
+        [0, 5, false],
+        [9000, null, false],
+      ],
+    ],
+    [
+      'a count that goes down is progress',
+      [
+        [0, 50, false],
+        [7000, 3, false],
+        [12_999, 3, false],
+      ],
+    ],
   ])('%s', (_name, steps) => {
     expect(run(steps)).toEqual(steps.map(([, , stalled]) => stalled));
   });

@@ -19,7 +19,14 @@ export interface RemoteControlOptions {
   onEscape(): void;
 }
 
-export function useRemoteControl({ on, channel, areaRef, videoRef, fitMode, onEscape }: RemoteControlOptions): void {
+export function useRemoteControl({
+  on,
+  channel,
+  areaRef,
+  videoRef,
+  fitMode,
+  onEscape,
+}: RemoteControlOptions): void {
   const escapeRef = useRef(onEscape);
   useEffect(() => {
     escapeRef.current = onEscape;
@@ -75,7 +82,8 @@ export function useRemoteControl({ on, channel, areaRef, videoRef, fitMode, onEs
     };
     const onContextMenu = (event: Event): void => event.preventDefault();
     const onKey = (event: KeyboardEvent): void => {
-      if (!keyGoesToMachine(document.activeElement === document.body ? null : document.activeElement, area)) return;
+      if (!keyGoesToMachine(document.activeElement === document.body ? null : document.activeElement, area))
+        return;
       if (event.key === 'Escape') {
         if (event.type === 'keydown') escapeRef.current();
         return;

@@ -46,6 +46,7 @@ export function useStreamMedia(
     if (!authorized || !ticket) return undefined;
     let cancelled = false;
     let current: ViewingMedia | null = null;
+    let shownOn: HTMLVideoElement | null = null;
     const patch = (p: Partial<SessionState>): void => {
       if (!cancelled) dispatch({ type: 'patch', patch: p });
     };
@@ -54,6 +55,7 @@ export function useStreamMedia(
     const attach = async (stream: MediaStream): Promise<void> => {
       const video = videoRef.current;
       if (!video) return;
+      shownOn = video;
       video.srcObject = stream;
       video.muted = !ticket.audioPermitted;
       let blocked = false;
@@ -91,7 +93,10 @@ export function useStreamMedia(
       onReconnectFailed: () => patch({ media: 'failed' }),
       onChatMessage: (text) => {
         if (!cancelled) {
-          dispatch({ type: 'message', message: { id: chatMessageId(), from: 'employee', text, ts: Date.now() } });
+          dispatch({
+            type: 'message',
+            message: { id: chatMessageId(), from: 'employee', text, ts: Date.now() },
+          });
         }
       },
       onCallAccepted: () => patch({ call: 'connected', callStatus: null }),
@@ -127,8 +132,7 @@ export function useStreamMedia(
       if (current) tearDown(current);
       setMedia(null);
       dispatch({ type: 'reset' });
-      const video = videoRef.current;
-      if (video) video.srcObject = null;
+      if (shownOn) shownOn.srcObject = null;
     };
   }, [ticket, authorized, videoRef]);
 
