@@ -11,9 +11,10 @@ import { SERVICE_ORIGIN } from '../../src/settings.ts';
 const PICTURE_WAIT = 30_000;
 const FLOW_TIMEOUT = 180_000;
 
-/** Steers the machine's simulated agent (call answers, frozen picture). */
-async function steerAgent(vmId: string, body: Record<string, unknown>): Promise<void> {
-  const res = await fetch(`${SERVICE_ORIGIN}/__sim/agents/${encodeURIComponent(vmId)}`, {
+/** Steers the machine's simulated agent (call answers, frozen picture; `action` "chat": the employee writes). */
+async function steerAgent(vmId: string, body: Record<string, unknown>, action = ''): Promise<void> {
+  const path = encodeURIComponent(vmId) + (action ? `/${action}` : '');
+  const res = await fetch(`${SERVICE_ORIGIN}/__sim/agents/${path}`, {
     method: 'POST',
     headers: { 'content-type': 'application/json' },
     body: JSON.stringify(body),
@@ -44,7 +45,7 @@ async function viewFromVms(page: Page, vm: VmRecord): Promise<Page> {
     .getByRole('table', { name: 'Virtual machines' })
     .getByRole('row')
     .filter({ hasText: vm.name });
-  const opened = page.context().waitForEvent('page');
+  const opened = page.context().waitForEvent('page', { timeout: 30_000 });
   await row.getByRole('button', { name: 'View', exact: true }).click();
   const stream = await opened;
   stream.setDefaultTimeout(30_000);
@@ -234,14 +235,13 @@ describe('stream window (browser)', () => {
       expect(after.chats).toContain('xyz');
       expect(after.inputs.filter((i) => i.type === 'keydown').map((i) => i.key)).toEqual(['h', 'i', 'Shift']);
 
-      // A reply while the panel is closed is counted as unread.
+      // The employee writes while the panel is closed: counted as unread until it is opened.
       await stream.getByRole('button', { name: 'Close chat' }).click();
-      await stream.getByRole('button', { name: 'Open chat' }).click();
-      await stream.getByRole('textbox', { name: 'Message to employee' }).fill('again');
-      await stream.getByRole('button', { name: 'Send message' }).click();
+      await steerAgent(vm.id, { text: 'are you there?' }, 'chat');
+      await stream.getByRole('button', { name: 'Open chat (1 unread)' }).click();
+      await stream.getByText('are you there?').waitFor();
       await stream.getByRole('button', { name: 'Close chat' }).click();
-      // The echo may already be in; either way the count lands on one.
-      await stream.getByRole('button', { name: 'Open chat (1 unread)' }).waitFor({ timeout: PICTURE_WAIT });
+      await stream.getByRole('button', { name: 'Open chat', exact: true }).waitFor();
     },
     FLOW_TIMEOUT,
   );
