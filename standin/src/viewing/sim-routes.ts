@@ -71,6 +71,15 @@ export function agentControlRoutes(app: FastifyInstance, ctx: AppContext, viewin
         ended: await viewing.endOnMachine(request.params.vmId),
       }));
 
+      /** The employee writes in the chat window: `text` reaches every console watching the machine. */
+      sim.post<{ Params: { vmId: string }; Body: unknown }>('/:vmId/chat', async (request) => {
+        const text = (request.body as { text?: unknown } | null)?.text;
+        if (typeof text !== 'string' || text === '') throw badRequest('text must be a non-empty string.');
+        const ids = viewing.liveSessionIds(request.params.vmId);
+        for (const id of ids) viewing.toConsole(id, 'ChatMessage', [text]);
+        return { sessions: ids.length };
+      });
+
       /** The employee hangs up a microphone call. */
       sim.post<{ Params: { vmId: string } }>('/:vmId/end-call', async (request) => {
         const ids = viewing.liveSessionIds(request.params.vmId);

@@ -16,9 +16,10 @@ it('opens the console on the sign-in page without restoring when no session was 
   expect(calls.filter((p) => p !== '/api/auth/sso/connections')).toEqual([]);
 });
 
-it('the stream face never shows the administrator console', () => {
+it('the stream face never shows the administrator console', async () => {
   render(<App face="stream" />);
-  expect(screen.getByRole('main', { name: 'Stream window' })).toBeInTheDocument();
+  // No machine in this address: the stream window says so, and nothing else.
+  expect(await screen.findByText('No VM specified for this view.')).toBeInTheDocument();
   expect(screen.queryByRole('button', { name: 'Sign In' })).not.toBeInTheDocument();
 });
 

@@ -7,11 +7,8 @@ import { EmployeePortal } from '../portal/EmployeePortal';
 // The face is fixed for the life of the page: switching faces means loading another address.
 const FACE: Face = decideFace(window.location);
 
-// Until the stream window lands, its face is an empty landmark, so a stream address never falls
-// through to the administrator console.
-function StreamWindowFace(): ReactElement {
-  return <main aria-label="Stream window" />;
-}
+// The stream window is its own bundle: the console never loads it, and it loads no console.
+const StreamWindow = lazy(() => import('../stream/StreamWindow').then((m) => ({ default: m.StreamWindow })));
 
 // The kit's internal style-guide page: reachable only by its query, never linked from the console.
 const SHOW_KIT_GALLERY = new URLSearchParams(window.location.search).get('view') === 'gallery';
@@ -25,7 +22,13 @@ export function App({ face = FACE }: { face?: Face }): ReactElement {
       </Suspense>
     );
   }
-  if (face === 'stream') return <StreamWindowFace />;
+  if (face === 'stream') {
+    return (
+      <Suspense fallback={null}>
+        <StreamWindow />
+      </Suspense>
+    );
+  }
   if (face === 'employee') return <EmployeePortal />;
   return <AdminConsole />;
 }

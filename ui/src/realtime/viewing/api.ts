@@ -1,6 +1,7 @@
 // Calls that create, tune, annotate and end a viewing session.
 
-import { callJson, callVoid } from '../../service/call';
+import { callJson, callVoid, raise } from '../../service/call';
+import { request } from '../../service/client';
 import { sendUnloadSafe } from '../../service/beacon';
 import type { AppliedQuality, QualityPreset, SessionEventType, StopReason, StreamTicket } from './types';
 
@@ -46,12 +47,14 @@ export function logViewingEvent(
   });
 }
 
-export function stopViewingSession(sessionId: string, reason: StopReason | null): Promise<void> {
-  return callVoid(`/api/viewing-sessions/${enc(sessionId)}/stop`, {
+/** Kept alive, so a stop sent just before the window closes (or navigates away) still arrives. */
+export async function stopViewingSession(sessionId: string, reason: StopReason | null): Promise<void> {
+  const res = await request(`/api/viewing-sessions/${enc(sessionId)}/stop`, {
     method: 'POST',
-    body: { reason },
-    fallback: 'Failed to stop viewing session.',
+    body: JSON.stringify({ reason }),
+    keepalive: true,
   });
+  if (!res.ok) await raise(res, { fallback: 'Failed to stop viewing session.' });
 }
 
 /** The stop that must still leave while the window unloads. */
