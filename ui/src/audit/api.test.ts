@@ -32,7 +32,7 @@ describe('loadActivityScreenshot', () => {
       http.get(api('/*'), ({ request }) => {
         const url = new URL(request.url);
         seen.push({ path: url.pathname, search: url.search });
-        return new HttpResponse(new Blob(['png']), { headers: { 'content-type': 'image/png' } });
+        return new HttpResponse('png', { headers: { 'content-type': 'image/png' } });
       }),
     );
     return seen;
@@ -46,8 +46,8 @@ describe('loadActivityScreenshot', () => {
     ['dots inside', 'a..b', '/api/activity/screenshots/a..b'],
   ])('keeps a %s ref inside its one path segment', async (_label, ref, expected) => {
     const seen = recordReads();
-    const url = await loadActivityScreenshot(ref);
-    expect(url).toMatch(/^blob:/);
+    const shot = await loadActivityScreenshot(ref);
+    expect(await shot.text()).toBe('png');
     expect(seen).toEqual([{ path: expected, search: '' }]);
   });
 

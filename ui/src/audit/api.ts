@@ -1,6 +1,6 @@
 // The audit-event list and the activity screenshot read: shared by the logs page, the workstation
 // drawer, the Employees page and the own profile.
-import { fetchBlob, fetchObjectUrl } from '../service/binary';
+import { fetchBlob } from '../service/binary';
 import { callJson } from '../service/call';
 import { buildQuery, pathSegment } from '../service/query';
 import type { AuditList, AuditQuery } from './types';
@@ -37,7 +37,7 @@ export function activityScreenshotPath(screenshotRef: string): string {
   return `/api/activity/screenshots/${pathSegment(screenshotRef)}`;
 }
 
-/** An in-memory object URL of the screenshot; the caller releases it. */
-export async function loadActivityScreenshot(screenshotRef: string): Promise<string> {
-  return fetchObjectUrl(activityScreenshotPath(screenshotRef), 'Failed to load the screenshot.');
+/** The screenshot's bytes; the caller makes (and releases) an address for them. */
+export async function loadActivityScreenshot(screenshotRef: string): Promise<Blob> {
+  return fetchBlob(activityScreenshotPath(screenshotRef), 'Failed to load the screenshot.');
 }

@@ -2,6 +2,7 @@ import { useEffect, useState } from 'react';
 import type { ReactElement } from 'react';
 import { act, render, renderHook, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useGuardedLoad } from './useGuardedLoad';
 import { useObjectUrl, useObjectUrls } from './useObjectUrl';
 import { usePoller } from './usePoller';
 import { useRequestGuard } from './useRequestGuard';
@@ -109,5 +110,51 @@ describe('object-URL holders', () => {
     unmount();
     expect(URL.revokeObjectURL).toHaveBeenLastCalledWith(b);
     expect(URL.revokeObjectURL).toHaveBeenCalledTimes(2);
+  });
+});
+
+describe('useGuardedLoad', () => {
+  function answers() {
+    const pending = new Map<string, { resolve: (v: string) => void; reject: (e: unknown) => void }>();
+    const load = (key: string) => (): Promise<string> =>
+      new Promise<string>((resolve, reject) => pending.set(key, { resolve, reject }));
+    return { pending, load };
+  }
+
+  it('loads on new inputs, drops an older answer that lands late, and reloads on demand', async () => {
+    const { pending, load } = answers();
+    const loads = { a: load('a'), b: load('b') };
+    const { result, rerender } = renderHook(
+      ({ key }: { key: 'a' | 'b' }) => useGuardedLoad(loads[key], 'Failed.'),
+      {
+        initialProps: { key: 'a' },
+      },
+    );
+    expect(result.current).toMatchObject({ data: null, loading: true, error: null });
+    rerender({ key: 'b' });
+    await act(async () => pending.get('b')!.resolve('answer b'));
+    await act(async () => pending.get('a')!.resolve('answer a'));
+    expect(result.current).toMatchObject({ data: 'answer b', loading: false, error: null });
+
+    act(() => result.current.reload());
+    expect(result.current).toMatchObject({ data: null, loading: true });
+    await act(async () => pending.get('b')!.reject(new Error('')));
+    expect(result.current).toMatchObject({ data: null, loading: false, error: 'Failed.' });
+  });
+
+  it('keeps the shown data while the next load runs when asked, and loads nothing without a loader', async () => {
+    const { pending, load } = answers();
+    const loads = { a: load('a'), b: load('b'), none: null };
+    const { result, rerender } = renderHook(
+      ({ key }: { key: 'a' | 'b' | 'none' }) => useGuardedLoad(loads[key], 'Failed.', { keepData: true }),
+      { initialProps: { key: 'none' } },
+    );
+    expect(result.current).toMatchObject({ data: null, loading: false });
+    rerender({ key: 'a' });
+    await act(async () => pending.get('a')!.resolve('answer a'));
+    rerender({ key: 'b' });
+    expect(result.current).toMatchObject({ data: 'answer a', loading: true });
+    await act(async () => pending.get('b')!.reject(new Error('Database unavailable.')));
+    expect(result.current).toMatchObject({ data: null, loading: false, error: 'Database unavailable.' });
   });
 });

@@ -1,5 +1,5 @@
 // The Activity tab: one machine's activity samples by category, with task screenshots.
-import { useEffect, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import type { ReactElement } from 'react';
 import { Camera, RefreshCw } from 'lucide-react';
 import { Badge, toneOfColour } from '../kit/Badge';
@@ -7,9 +7,10 @@ import { Button, IconButton } from '../kit/Button';
 import { Select } from '../kit/Field';
 import { FilterChips } from '../kit/FilterChips';
 import type { FilterChip } from '../kit/FilterChips';
-import { Spinner } from '../kit/Spinner';
-import { Table } from '../kit/Table';
+import { DataTable } from '../kit/DataTable';
 import { failureText } from '../kit/failure';
+import { useGuardedLoad } from '../kit/useGuardedLoad';
+import { useObjectUrl } from '../kit/useObjectUrl';
 import { useRequestGuard } from '../kit/useRequestGuard';
 import type { WorkstationRecord } from '../workstations/types';
 import { loadActivityScreenshot } from '../audit/api';
@@ -32,11 +33,6 @@ export interface ActivityTabProps {
   machinesError: string | null;
 }
 
-interface Shown {
-  url: string;
-  title: string;
-}
-
 export function machineOptionLabel(m: Pick<WorkstationRecord, 'name' | 'employeeName' | 'vmCode'>): string {
   return `${m.name} (${m.employeeName || m.vmCode})`;
 }
@@ -45,68 +41,55 @@ export function ActivityTab({ machines, machinesError }: ActivityTabProps): Reac
   const [chosenVm, setChosenVm] = useState<string | null>(null);
   const [category, setCategory] = useState<string>('All');
   const [page, setPage] = useState(1);
-  const [refreshes, setRefreshes] = useState(0);
-  const [samples, setSamples] = useState<ActivitySample[]>([]);
-  const [total, setTotal] = useState(0);
-  const [loading, setLoading] = useState(false);
-  const [error, setError] = useState<string | null>(null);
-  const [shown, setShown] = useState<Shown | null>(null);
-  const guard = useRequestGuard();
+  const [shotError, setShotError] = useState<string | null>(null);
+  const [shot, setShot] = useState<{ blob: Blob; title: string } | null>(null);
   const shotGuard = useRequestGuard();
+  // The lightbox's address exists while it shows; the holder releases it on close and when the tab goes.
+  const shotUrl = useObjectUrl(shot?.blob);
 
   const vmId = chosenVm ?? machines?.[0]?.id ?? null;
+  const load = useMemo(
+    () =>
+      vmId
+        ? () =>
+            loadActivity({
+              vmId,
+              category: category === 'All' ? undefined : category,
+              page,
+              pageSize: ACTIVITY_PAGE_SIZE,
+            })
+        : null,
+    [vmId, category, page],
+  );
+  const activity = useGuardedLoad(load, 'Failed to load activity.');
+  const samples = activity.data?.items ?? [];
+  const total = activity.data?.totalCount ?? 0;
+  const loading = activity.loading;
 
-  useEffect(() => {
-    if (!vmId) return;
-    const ticket = guard.begin();
-    setSamples([]);
-    setTotal(0);
-    setError(null);
-    setLoading(true);
-    loadActivity({
-      vmId,
-      category: category === 'All' ? undefined : category,
-      page,
-      pageSize: ACTIVITY_PAGE_SIZE,
-    }).then(
-      (answer) => {
-        if (!ticket.isCurrent()) return;
-        setSamples(answer.items);
-        setTotal(answer.totalCount);
-        setLoading(false);
-      },
-      (caught: unknown) => {
-        if (!ticket.isCurrent()) return;
-        setError(failureText(caught, 'Failed to load activity.'));
-        setLoading(false);
-      },
-    );
-  }, [guard, vmId, category, page, refreshes]);
+  // A new read clears a failed screenshot's message along with its own.
+  useEffect(() => setShotError(null), [load]);
 
-  // The lightbox's address is released when it closes or the tab goes away.
-  useEffect(() => {
-    if (!shown) return undefined;
-    return () => URL.revokeObjectURL(shown.url);
-  }, [shown]);
+  function refresh(): void {
+    setShotError(null);
+    activity.reload();
+  }
 
   function openScreenshot(sample: ActivitySample): void {
     if (!sample.screenshotRef) return;
     const ticket = shotGuard.begin();
     loadActivityScreenshot(sample.screenshotRef).then(
-      (url) => {
-        if (!ticket.isCurrent()) {
-          URL.revokeObjectURL(url);
-          return;
-        }
-        setShown({ url, title: sample.taskLabel || sample.applicationName || 'Task screenshot' });
+      (blob) => {
+        if (ticket.isCurrent())
+          setShot({ blob, title: sample.taskLabel || sample.applicationName || 'Task screenshot' });
       },
       (caught: unknown) =>
-        ticket.isCurrent() && setError(failureText(caught, 'Failed to load the screenshot.')),
+        ticket.isCurrent() && setShotError(failureText(caught, 'Failed to load the screenshot.')),
     );
   }
 
   const first = total === 0 ? 0 : (page - 1) * ACTIVITY_PAGE_SIZE + 1;
   const last = Math.min(total, page * ACTIVITY_PAGE_SIZE);
+  const error = activity.error ?? shotError;
   const shownError = error ?? machinesError;
 
   return (
@@ -137,12 +120,7 @@ export function ActivityTab({ machines, machinesError }: ActivityTabProps): Reac
           }}
           chips={CATEGORY_CHIPS}
         />
-        <Button
-          size="sm"
-          icon={<RefreshCw size={14} />}
-          disabled={!vmId}
-          onClick={() => setRefreshes((n) => n + 1)}
-        >
+        <Button size="sm" icon={<RefreshCw size={14} />} disabled={!vmId} onClick={refresh}>
           Refresh
         </Button>
       </div>
@@ -153,60 +131,48 @@ export function ActivityTab({ machines, machinesError }: ActivityTabProps): Reac
         </p>
       )}
 
-      <Table aria-label="Activity samples">
-        <thead>
-          <tr>
-            {COLUMNS.map((c, i) => (
-              <th key={i} scope="col">
-                {c}
-              </th>
-            ))}
-          </tr>
-        </thead>
-        <tbody>
-          {loading || (machines === null && !machinesError) ? (
-            <tr>
-              <td colSpan={COLUMNS.length} className={styles.center}>
-                <Spinner label="Loading activity" />
-              </td>
-            </tr>
-          ) : samples.length === 0 && !error ? (
-            <tr>
-              <td colSpan={COLUMNS.length} className={styles.center}>
-                <div className={styles.emptyTitle}>No activity recorded for this machine yet</div>
-                <div>
-                  Samples appear here once the agent reports activity (enable Activity Logging in Policies).
-                </div>
-              </td>
-            </tr>
-          ) : (
-            samples.map((s) => (
-              <tr key={s.id}>
-                <td className={styles.time}>{new Date(s.capturedUtc).toLocaleString()}</td>
-                <td className={styles.app}>{s.applicationName}</td>
-                <td className={styles.window}>
-                  <WindowCell sample={s} />
-                </td>
-                <td>{s.taskLabel || '—'}</td>
-                <td>
-                  <Badge tone={toneOfColour(categoryTone(s.category))}>{s.category}</Badge>
-                </td>
-                <td>{durationText(s.durationSeconds)}</td>
-                <td>
-                  {s.screenshotRef && (
-                    <IconButton
-                      size="sm"
-                      label="View task screenshot"
-                      icon={<Camera size={15} />}
-                      onClick={() => openScreenshot(s)}
-                    />
-                  )}
-                </td>
-              </tr>
-            ))
-          )}
-        </tbody>
-      </Table>
+      <DataTable
+        label="Activity samples"
+        columns={COLUMNS}
+        rows={samples}
+        rowKey={(sample) => sample.id}
+        loading={loading || (machines === null && !machinesError)}
+        loadingLabel="Loading activity"
+        empty={
+          error ? null : (
+            <>
+              <div className={styles.emptyTitle}>No activity recorded for this machine yet</div>
+              <div>
+                Samples appear here once the agent reports activity (enable Activity Logging in Policies).
+              </div>
+            </>
+          )
+        }
+        renderCells={(s) => (
+          <>
+            <td className={styles.time}>{new Date(s.capturedUtc).toLocaleString()}</td>
+            <td className={styles.app}>{s.applicationName}</td>
+            <td className={styles.window}>
+              <WindowCell sample={s} />
+            </td>
+            <td>{s.taskLabel || '—'}</td>
+            <td>
+              <Badge tone={toneOfColour(categoryTone(s.category))}>{s.category}</Badge>
+            </td>
+            <td>{durationText(s.durationSeconds)}</td>
+            <td>
+              {s.screenshotRef && (
+                <IconButton
+                  size="sm"
+                  label="View task screenshot"
+                  icon={<Camera size={15} />}
+                  onClick={() => openScreenshot(s)}
+                />
+              )}
+            </td>
+          </>
+        )}
+      />
 
       {total > ACTIVITY_PAGE_SIZE && (
         <div className={styles.pager}>
@@ -232,7 +198,10 @@ export function ActivityTab({ machines, machinesError }: ActivityTabProps): Reac
         </div>
       )}
 
-      <ScreenshotLightbox shot={shown} onClose={() => setShown(null)} />
+      <ScreenshotLightbox
+        shot={shot && shotUrl ? { url: shotUrl, title: shot.title } : null}
+        onClose={() => setShot(null)}
+      />
     </div>
   );
 }

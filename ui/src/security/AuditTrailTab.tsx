@@ -1,5 +1,5 @@
 // The Audit Trail tab: search, type and result filters, the event table with names, paging and export.
-import { useEffect, useState } from 'react';
+import { useMemo, useState } from 'react';
 import type { ReactElement } from 'react';
 import { Download, Search, X } from 'lucide-react';
 import { Badge, toneOfColour } from '../kit/Badge';
@@ -7,15 +7,14 @@ import { Button } from '../kit/Button';
 import { Select, TextField } from '../kit/Field';
 import { FilterChips } from '../kit/FilterChips';
 import type { FilterChip } from '../kit/FilterChips';
-import { Spinner } from '../kit/Spinner';
-import { Table, tableStyles } from '../kit/Table';
+import { DataTable } from '../kit/DataTable';
+import { tableStyles } from '../kit/Table';
 import { failureText } from '../kit/failure';
-import { useRequestGuard } from '../kit/useRequestGuard';
+import { useGuardedLoad } from '../kit/useGuardedLoad';
 import { exportAuditEvents, loadAuditEvents } from '../audit/api';
 import { saveBlob } from '../kit/download';
 import { AUDIT_EVENT_TYPES, eventTypeLabel } from '../audit/eventTypes';
 import { AUDIT_PAGE_SIZE, auditExportFileName, nameOrShortId, pageCount, resultTone } from './formats';
-import type { AuditList } from '../audit/types';
 import styles from './AuditTrailTab.module.css';
 
 const RESULT_CHIPS: readonly FilterChip<string>[] = (
@@ -46,36 +45,27 @@ export function AuditTrailTab({ actorNames, vmNames, canExport }: AuditTrailTabP
   const [search, setSearch] = useState('');
   const [eventType, setEventType] = useState('');
   const [page, setPage] = useState(1);
-  const [list, setList] = useState<AuditList | null>(null);
-  const [error, setError] = useState<string | null>(null);
-  const [loading, setLoading] = useState(true);
   const [exporting, setExporting] = useState(false);
   const [exportError, setExportError] = useState<string | null>(null);
-  const guard = useRequestGuard();
 
-  useEffect(() => {
-    const ticket = guard.begin();
-    setLoading(true);
-    loadAuditEvents({
-      search: search || undefined,
-      eventType: eventType || undefined,
-      page,
-      pageSize: AUDIT_PAGE_SIZE,
-    })
-      .then(
-        (answer) => {
-          if (!ticket.isCurrent()) return;
-          setList(answer);
-          setError(null);
-        },
-        (caught: unknown) => {
-          if (!ticket.isCurrent()) return;
-          setList(null);
-          setError(failureText(caught, 'Failed to load audit events.'));
-        },
-      )
-      .finally(() => ticket.isCurrent() && setLoading(false));
-  }, [guard, search, eventType, page]);
+  const load = useMemo(
+    () => () =>
+      loadAuditEvents({
+        search: search || undefined,
+        eventType: eventType || undefined,
+        page,
+        pageSize: AUDIT_PAGE_SIZE,
+      }),
+    [search, eventType, page],
+  );
+  // The rows shown stay while the next page or filter loads.
+  const {
+    data: list,
+    loading,
+    error,
+  } = useGuardedLoad(load, 'Failed to load audit events.', {
+    keepData: true,
+  });
 
   function applySearch(text: string): void {
     setSearch(text);
@@ -177,51 +167,28 @@ export function AuditTrailTab({ actorNames, vmNames, canExport }: AuditTrailTabP
         </p>
       )}
 
-      <Table aria-label="Audit events" aria-busy={loading || undefined}>
-        <thead>
-          <tr>
-            {COLUMNS.map((c) => (
-              <th key={c} scope="col">
-                {c}
-              </th>
-            ))}
-          </tr>
-        </thead>
-        <tbody>
-          {error ? (
-            <tr>
-              <td colSpan={COLUMNS.length} className={styles.failed}>
-                {error}
-              </td>
-            </tr>
-          ) : list === null ? (
-            <tr>
-              <td colSpan={COLUMNS.length} className={styles.center}>
-                <Spinner label="Loading audit events" />
-              </td>
-            </tr>
-          ) : list.items.length === 0 ? (
-            <tr>
-              <td colSpan={COLUMNS.length} className={styles.center}>
-                No audit events match this filter
-              </td>
-            </tr>
-          ) : (
-            list.items.map((event) => (
-              <tr key={event.id}>
-                <td className={tableStyles.mono}>{utcTimestampText(event.utcTimestamp)}</td>
-                <td>{event.eventType ? eventTypeLabel(event.eventType) : '—'}</td>
-                <td>{nameOrShortId(actorNames, event.actorId)}</td>
-                <td>{nameOrShortId(vmNames, event.vmId)}</td>
-                <td className={tableStyles.mono}>{event.sourceAddress || '—'}</td>
-                <td>
-                  <Badge tone={toneOfColour(resultTone(event.result))}>{event.result}</Badge>
-                </td>
-              </tr>
-            ))
-          )}
-        </tbody>
-      </Table>
+      <DataTable
+        label="Audit events"
+        columns={COLUMNS}
+        rows={list?.items ?? null}
+        rowKey={(event) => event.id}
+        busy={loading}
+        loadingLabel="Loading audit events"
+        error={error}
+        empty="No audit events match this filter"
+        renderCells={(event) => (
+          <>
+            <td className={tableStyles.mono}>{utcTimestampText(event.utcTimestamp)}</td>
+            <td>{event.eventType ? eventTypeLabel(event.eventType) : '—'}</td>
+            <td>{nameOrShortId(actorNames, event.actorId)}</td>
+            <td>{nameOrShortId(vmNames, event.vmId)}</td>
+            <td className={tableStyles.mono}>{event.sourceAddress || '—'}</td>
+            <td>
+              <Badge tone={toneOfColour(resultTone(event.result))}>{event.result}</Badge>
+            </td>
+          </>
+        )}
+      />
 
       <footer className={styles.footer}>
         <span>

@@ -1,4 +1,4 @@
-// The light box of a task screenshot; the owner releases the image address when it closes.
+// The light box of a task screenshot; the owner holds (and releases) the image address.
 import type { ReactElement } from 'react';
 import { Dialog } from 'radix-ui';
 import { X } from 'lucide-react';

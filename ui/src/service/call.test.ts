@@ -2,7 +2,8 @@ import { http, HttpResponse } from 'msw';
 import { describe, expect, it } from 'vitest';
 import { sendUnloadSafe } from './beacon';
 import { fetchBytes, fetchObjectUrl } from './binary';
-import { callJson, callJsonOr404, callOptionalJson, callVoid } from './call';
+import { callJson, callOptionalJson, callVoid } from './call';
+import { employeeCallJson, setEmployeeToken } from './employeeClient';
 import { ApiError } from './errors';
 import { api, startServiceServer } from '../test/serviceServer';
 import { setAccessToken } from './token';
@@ -38,18 +39,52 @@ describe('thin operations', () => {
   });
 
   it.each([
-    ['404 reads as absent', () => new HttpResponse(null, { status: 404 }), null],
     ['empty 200 reads as null', () => new HttpResponse('', { status: 200 }), null],
     ['a body is parsed', () => HttpResponse.json({ a: 1 }), { a: 1 }],
   ])('%s', async (_label, reply, expected) => {
     server.use(http.get(api('/api/maybe'), reply));
-    expect(await callJsonOr404('/api/maybe', { fallback: 'F' })).toEqual(expected);
+    expect(await callOptionalJson('/api/maybe', { fallback: 'F' })).toEqual(expected);
   });
 
   it('treats a 404 as an error where absence is not expected', async () => {
     server.use(http.get(api('/api/maybe'), () => new HttpResponse(null, { status: 404 })));
     await expect(callOptionalJson('/api/maybe', { fallback: 'Not there.' })).rejects.toThrow('Not there.');
   });
+});
+
+describe('bodies, the same through both clients', () => {
+  const clients = [
+    ['administrator', callJson],
+    ['employee', employeeCallJson],
+  ] as const;
+  const bodies: [string, unknown, string, string | null][] = [
+    ['an object as JSON', { a: 1 }, '{"a":1}', 'application/json'],
+    ['a string as it is', '{"b":2}', '{"b":2}', 'application/json'],
+    [
+      'a Blob as its bytes and type',
+      new Blob(['PNG bytes'], { type: 'image/png' }),
+      'PNG bytes',
+      'image/png',
+    ],
+    ['raw bytes as they are', new TextEncoder().encode('raw'), 'raw', null],
+  ];
+
+  it.each(clients.flatMap(([client, call]) => bodies.map((b) => [client, ...b, call] as const)))(
+    '%s client sends %s',
+    async (_client, _label, body, text, type, call) => {
+      let seen: { text: string; type: string | null } | undefined;
+      server.use(
+        http.post(api('/api/things'), async ({ request }) => {
+          seen = { text: await request.text(), type: request.headers.get('Content-Type') };
+          return HttpResponse.json({});
+        }),
+      );
+      setEmployeeToken('emp-1');
+      await call('/api/things', { method: 'POST', body, fallback: 'F' });
+      setEmployeeToken(null);
+      expect(seen).toEqual({ text, type });
+    },
+  );
 });
 
 describe('binary reads', () => {

@@ -13,8 +13,3 @@ export const REFRESH_LOCK_NAME = 'kendrow-refresh-token';
 export function serviceUrl(path: string): string {
   return SERVICE_ORIGIN + path;
 }
-
-/** True when the body is one the platform types itself (multipart keeps its boundary). */
-export function isFormData(body: unknown): boolean {
-  return typeof FormData !== 'undefined' && body instanceof FormData;
-}

@@ -80,7 +80,7 @@ export function SignInPage({
       setError(SSO_FAILED);
       dropSsoParameter();
     }
-  }, [onSignedIn]);
+  }, [onSignedIn, setBusy, setError]);
 
   useEffect(() => {
     let active = true;

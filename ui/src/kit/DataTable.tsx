@@ -1,0 +1,115 @@
+// DataTable: a list page's table with its header and its state rows, so no page writes the
+// loading / failed / empty cycle again.
+//
+//   <DataTable
+//     label="Audit events" columns={COLUMNS} rows={list?.items ?? null} rowKey={(e) => e.id}
+//     loading={loading} loadingLabel="Loading audit events" error={error}
+//     empty="No audit events match this filter"
+//     renderCells={(e) => <><td>…</td><td>…</td></>}
+//   />
+//
+// A failure wins over loading, loading over the rows; `rows` null (nothing read yet) counts as loading.
+// With `onRowOpen` every row is reachable with Tab and opens with Enter or a click.
+import type { KeyboardEvent, MouseEvent, ReactElement, ReactNode } from 'react';
+import { Spinner } from './Spinner';
+import { Table, tableStyles } from './Table';
+
+const INNER_CONTROLS = 'button, a, input, select, textarea, label, [role="button"]';
+
+export interface DataTableProps<T> {
+  label: string;
+  columns: readonly string[];
+  /** The rows to show; null while nothing has been read yet. */
+  rows: readonly T[] | null;
+  rowKey: (row: T) => string;
+  /** The row's cells (`<td>`s). */
+  renderCells: (row: T) => ReactNode;
+  /** Replaces the rows with the loading row. */
+  loading?: boolean;
+  loadingLabel: string;
+  /** Replaces everything with the failure row. */
+  error?: string | null;
+  /** Shown when there are no rows; null shows no row at all. */
+  empty: ReactNode;
+  /** Marks the table busy while rows already shown are being refreshed. */
+  busy?: boolean;
+  /** Makes each row focusable; Enter or a click opens it. */
+  onRowOpen?: (row: T) => void;
+  /** The accessible name of an openable row. */
+  rowLabel?: (row: T) => string;
+  compact?: boolean;
+}
+
+export function DataTable<T>({
+  label,
+  columns,
+  rows,
+  rowKey,
+  renderCells,
+  loading = false,
+  loadingLabel,
+  error = null,
+  empty,
+  busy,
+  onRowOpen,
+  rowLabel,
+  compact,
+}: DataTableProps<T>): ReactElement {
+  const state = (content: ReactNode, className: string | undefined): ReactElement => (
+    <tr>
+      <td colSpan={columns.length} className={className}>
+        {content}
+      </td>
+    </tr>
+  );
+
+  let body: ReactNode;
+  if (error) body = state(error, tableStyles.failedCell);
+  else if (loading || rows === null) body = state(<Spinner label={loadingLabel} />, tableStyles.stateCell);
+  else if (rows.length === 0) body = empty === null ? null : state(empty, tableStyles.stateCell);
+  else {
+    body = rows.map((row) => {
+      if (!onRowOpen) return <tr key={rowKey(row)}>{renderCells(row)}</tr>;
+      const open = (): void => onRowOpen(row);
+      const onClick = (e: MouseEvent<HTMLTableRowElement>): void => {
+        // A control inside the row does its own thing, not the row's.
+        if (e.target instanceof Element && e.target.closest(INNER_CONTROLS)) return;
+        open();
+      };
+      const onKeyDown = (e: KeyboardEvent<HTMLTableRowElement>): void => {
+        // Only the row itself: Enter on a button inside the row is that button's.
+        if (e.key === 'Enter' && e.target === e.currentTarget) {
+          e.preventDefault();
+          open();
+        }
+      };
+      return (
+        <tr
+          key={rowKey(row)}
+          tabIndex={0}
+          aria-label={rowLabel?.(row)}
+          className={tableStyles.openable}
+          onClick={onClick}
+          onKeyDown={onKeyDown}
+        >
+          {renderCells(row)}
+        </tr>
+      );
+    });
+  }
+
+  return (
+    <Table aria-label={label} aria-busy={busy || undefined} compact={compact}>
+      <thead>
+        <tr>
+          {columns.map((c, i) => (
+            <th key={i} scope="col">
+              {c}
+            </th>
+          ))}
+        </tr>
+      </thead>
+      <tbody>{body}</tbody>
+    </Table>
+  );
+}
