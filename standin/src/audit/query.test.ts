@@ -29,7 +29,7 @@ function trail() {
 }
 
 const ids = (db: ReturnType<typeof trail>, query: Record<string, string>, page = 1, size = 50) =>
-  listAuditEvents(db, auditFilterFromQuery(query), page, size).items.map(
+  listAuditEvents(db, auditFilterFromQuery(query), null, page, size).items.map(
     (e) => `${e.eventType}/${e.vmId ?? '-'}`,
   );
 
@@ -61,10 +61,10 @@ describe('audit list', () => {
 
   it('pages with the total of the whole filter', () => {
     const db = trail();
-    const second = listAuditEvents(db, {}, 2, 2);
+    const second = listAuditEvents(db, {}, null, 2, 2);
     expect(second.totalCount).toBe(5);
     expect(second.items.map((e) => e.eventType)).toEqual(['StreamStarted', 'AdminLoginFailed']);
-    expect(listAuditEvents(db, {}, 9, 2).items).toEqual([]);
+    expect(listAuditEvents(db, {}, null, 9, 2).items).toEqual([]);
   });
 
   it('refuses times that are not ISO-8601', () => {
@@ -79,7 +79,7 @@ describe('audit CSV', () => {
       actorName: (id: string) => ({ a1: 'Ada Admin' })[id],
       vmName: (id: string) => ({ vm1: 'ENG-WS-01' })[id],
     };
-    const { text, rowCount } = auditCsv(iterateAuditEvents(db, { actorId: 'a1' }), names);
+    const { text, rowCount } = auditCsv(iterateAuditEvents(db, { actorId: 'a1' }, null), names);
     const lines = text.trimEnd().split('\r\n');
     expect(rowCount).toBe(3);
     expect(lines[0]).toBe(

@@ -73,6 +73,29 @@ describe('GET /api/audit-events/export', () => {
   });
 });
 
+describe('audit rows about machines', () => {
+  it('shows an administrator the rows about no machine and about machines they may see, in the list and the export', async () => {
+    const visible = new Set(
+      (await getJson(server, '/api/vms?pageSize=100', tokens.admin!)).body.items.map((v: Json) => v.id),
+    );
+    const all = await getJson(server, '/api/audit-events?pageSize=500', tokens.super!);
+    const outside = all.body.items.filter((e: Json) => e.vmId && !visible.has(e.vmId));
+    expect(outside.length).toBeGreaterThan(0);
+
+    const own = await getJson(server, '/api/audit-events?pageSize=500', tokens.admin!);
+    expect(own.body.items.filter((e: Json) => e.vmId && !visible.has(e.vmId))).toEqual([]);
+    expect(own.body.items.some((e: Json) => e.vmId && visible.has(e.vmId))).toBe(true);
+    expect(own.body.items.some((e: Json) => e.vmId === null)).toBe(true);
+    expect(own.body.totalCount).toBe(own.body.items.length);
+
+    const foreign = outside[0].vmId as string;
+    const asked = await getJson(server, `/api/audit-events?virtualMachineId=${foreign}`, tokens.admin!);
+    expect(asked.body).toMatchObject({ items: [], totalCount: 0 });
+    const csv = await (await exportCsv(tokens.admin!)).text();
+    expect(csv).not.toContain(foreign);
+  });
+});
+
 describe('GET /api/administrators', () => {
   it('lists administrators for a Super Administrator only', async () => {
     const { status, body } = await getJson(server, '/api/administrators', tokens.super!);

@@ -22,7 +22,7 @@ export async function auditRoutes(app: FastifyInstance, ctx: AppContext): Promis
     checkLogsAccess(ctx.db, currentAdmin(request));
     const filter = auditFilterFromQuery(request.query);
     const { page, pageSize } = auditPagingFromQuery(request.query);
-    return listAuditEvents(ctx.db, filter, page, pageSize);
+    return listAuditEvents(ctx.db, filter, currentAdmin(request), page, pageSize);
   });
 
   app.get('/api/audit-events/export', guard, async (request, reply) => {
@@ -40,7 +40,7 @@ export async function auditRoutes(app: FastifyInstance, ctx: AppContext): Promis
       throw forbidden('Only Super Administrators can export audit logs.');
     }
     // Built in one synchronous pass, then audited, so the export does not list itself.
-    const { text, rowCount } = auditCsv(iterateAuditEvents(ctx.db, filter), exportNames(ctx.db));
+    const { text, rowCount } = auditCsv(iterateAuditEvents(ctx.db, filter, admin), exportNames(ctx.db));
     recordAudit(ctx.db, {
       eventType: 'ExportAction',
       actorId: admin.id,

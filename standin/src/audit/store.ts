@@ -1,5 +1,7 @@
 import { randomUUID } from 'node:crypto';
 import type { Db, Migration } from '../db/database.ts';
+import type { AdminRow } from '../admin/store.ts';
+import { visibleVmCondition } from '../workstations/store.ts';
 
 export const auditMigrations: Migration[] = [
   {
@@ -117,10 +119,23 @@ function likePattern(text: string): string {
   return `%${text.replace(/[\\%_]/g, (c) => `\\${c}`)}%`;
 }
 
+/**
+ * Whose trail is read: an administrator sees the rows about no machine and the rows about machines they
+ * may see; `null` reads every row (the service itself, the control API).
+ */
+export type AuditViewer = AdminRow | null;
+
 // Every value is bound as a parameter; only fixed SQL fragments are joined.
-function whereClause(filter: AuditFilter): { sql: string; params: unknown[] } {
+function whereClause(filter: AuditFilter, viewer: AuditViewer): { sql: string; params: unknown[] } {
   const parts: string[] = [];
   const params: unknown[] = [];
+  if (viewer && viewer.role !== 'SuperAdministrator') {
+    const visible = visibleVmCondition(viewer);
+    parts.push(
+      `(vm_id IS NULL OR EXISTS (SELECT 1 FROM vms v WHERE v.id = audit_events.vm_id AND ${visible.sql}))`,
+    );
+    params.push(...visible.params);
+  }
   if (filter.virtualMachineId) {
     parts.push('vm_id = ?');
     params.push(filter.virtualMachineId);
@@ -159,8 +174,14 @@ export interface AuditPage {
   pageSize: number;
 }
 
-export function listAuditEvents(db: Db, filter: AuditFilter, page: number, pageSize: number): AuditPage {
-  const where = whereClause(filter);
+export function listAuditEvents(
+  db: Db,
+  filter: AuditFilter,
+  viewer: AuditViewer,
+  page: number,
+  pageSize: number,
+): AuditPage {
+  const where = whereClause(filter, viewer);
   const { n } = db.prepare(`SELECT COUNT(*) AS n FROM audit_events ${where.sql}`).get(...where.params) as {
     n: number;
   };
@@ -171,8 +192,8 @@ export function listAuditEvents(db: Db, filter: AuditFilter, page: number, pageS
 }
 
 /** Every matching event, newest first, read lazily so a large export is not held twice. */
-export function* iterateAuditEvents(db: Db, filter: AuditFilter): Generator<AuditEvent> {
-  const where = whereClause(filter);
+export function* iterateAuditEvents(db: Db, filter: AuditFilter, viewer: AuditViewer): Generator<AuditEvent> {
+  const where = whereClause(filter, viewer);
   const stmt = db.prepare(`SELECT * FROM audit_events ${where.sql} ${NEWEST_FIRST}`);
   for (const row of stmt.iterate(...where.params)) yield auditFromRow(row as AuditRow);
 }
