@@ -1,5 +1,5 @@
-import { randomUUID } from 'node:crypto';
 // Sign-in sessions (refresh-token families), single sign-on connections and second-factor codes.
+import { randomUUID } from 'node:crypto';
 import type { Db, Migration } from '../db/database.ts';
 import { digest, opaqueSecret } from './tokens.ts';
 import { normaliseRecoveryCode } from './totp.ts';

@@ -1,8 +1,8 @@
+// The demo estate: who works where, on what, and in which state. Seeded data, fixed so demos and tests agree.
 import type { ServiceStatus } from '../workstations/store.ts';
 
 export const DEMO_ORGANIZATION_ID = 'org-demo';
 
-// The demo estate: who works where, on what, and in which state. Seeded data, fixed so demos and tests agree.
 export interface SeedMachine {
   employee: string;
   department: string;
