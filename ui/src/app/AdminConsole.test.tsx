@@ -5,6 +5,7 @@ import { afterEach, beforeEach, expect, it, vi } from 'vitest';
 import { request } from '../service/client';
 import { hasSessionMarker } from '../session/marker';
 import { createAdminSessionStore } from '../session/adminSession';
+import { quietFeedHandlers } from '../test/feeds';
 import { api, makeToken, startServiceServer } from '../test/serviceServer';
 import { AdminConsole } from './AdminConsole';
 
@@ -15,12 +16,6 @@ beforeEach(() => {
   window.history.replaceState(null, '', '/');
   server.use(
     http.get(api('/api/auth/sso/connections'), () => HttpResponse.json([])),
-    http.post(api('/hubs/monitor/negotiate'), () => new Promise<never>(() => {})),
-    http.get(api('/api/breaks/summary'), () => HttpResponse.json([])),
-    http.get(api('/api/administrators/me/capabilities'), () => HttpResponse.json({ capabilities: [] })),
-    http.get(api('/api/security-violations'), () => HttpResponse.json([])),
-    http.get(api('/api/monitoring-policies/maintenance'), () => HttpResponse.json([])),
-    http.get(api('/api/install-requests/pending'), () => HttpResponse.json([])),
     http.get(api('/api/security/posture'), () => HttpResponse.json({ enforcedCount: 6, totalCount: 6 })),
     http.get(api('/api/tolvane/status'), () => HttpResponse.json({ enabled: true })),
     http.get(api('/api/tab-permissions/me'), () => HttpResponse.json([])),
@@ -28,6 +23,8 @@ beforeEach(() => {
     http.get(api('/api/administrators/me'), () =>
       HttpResponse.json({ id: 'a1', displayName: 'Mara Quill', avatarUrl: null, role: 'SuperAdministrator' }),
     ),
+    // Listed last: the answers above win where both match.
+    ...quietFeedHandlers(),
   );
 });
 afterEach(() => window.history.replaceState(null, '', '/'));

@@ -3,8 +3,9 @@ import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../service/errors';
+import { quietFeedHandlers } from '../test/feeds';
 import { api, startServiceServer } from '../test/serviceServer';
-import type { OwnAdministratorRecord } from '../session/types';
+import { ownRecord } from '../test/renderInFrame';
 import { SignedInConsole } from './SignedInConsole';
 import type { WorkstationRow } from '../workstations/types';
 import { loadWorkstationRows } from '../workstations/loadRows';
@@ -13,21 +14,9 @@ const server = startServiceServer();
 // Full-frame renders with typing are slow on a busy two-core machine.
 vi.setConfig({ testTimeout: 20_000 });
 
-// The frame's live feeds answer quietly: nothing to report, and a hub that is still connecting.
-beforeEach(() => {
-  server.use(
-    http.post(api('/hubs/monitor/negotiate'), () => new Promise<never>(() => {})),
-    http.get(api('/api/breaks/summary'), () => HttpResponse.json([])),
-    http.get(api('/api/administrators/me/capabilities'), () => HttpResponse.json({ capabilities: [] })),
-    http.get(api('/api/security-violations'), () => HttpResponse.json([])),
-    http.get(api('/api/monitoring-policies/maintenance'), () => HttpResponse.json([])),
-    http.get(api('/api/install-requests/pending'), () => HttpResponse.json([])),
-    http.get(api('/api/security/posture'), () => HttpResponse.json({ message: 'unknown' }, { status: 404 })),
-    http.get(api('/api/tolvane/status'), () => HttpResponse.json({ message: 'unknown' }, { status: 404 })),
-  );
-});
+beforeEach(() => server.use(...quietFeedHandlers()));
 
-const me = { id: 'a1', displayName: 'Ada Lovelace', avatarUrl: null } as OwnAdministratorRecord;
+const me = ownRecord();
 
 function record(id: string, status: string): Record<string, unknown> {
   return {

@@ -70,20 +70,6 @@ export const SECTIONS: readonly SectionInfo[] = [
   { id: 'settings', label: 'Settings', tab: 'Settings', roles: SUPER },
 ];
 
-/** Tab permissions in the order in which they are listed for editing, with their labels. */
-export const TAB_PERMISSIONS: readonly { tab: TabName; label: string }[] = [
-  { tab: 'LiveMonitoring', label: 'Live Monitoring' },
-  { tab: 'VirtualMachines', label: 'Virtual Machines' },
-  { tab: 'Employees', label: 'Employees' },
-  { tab: 'Analytics', label: 'Analytics' },
-  { tab: 'Logs', label: 'Activity Logs' },
-  { tab: 'Administrators', label: 'Administrators' },
-  { tab: 'Security', label: 'Security Center' },
-  { tab: 'Settings', label: 'Settings' },
-  { tab: 'Policies', label: 'Policies' },
-  { tab: 'Recordings', label: 'Recordings' },
-];
-
 export const ROLE_LABELS: Readonly<Record<Role, string>> = {
   SuperAdministrator: 'Super Administrator',
   Administrator: 'Administrator',

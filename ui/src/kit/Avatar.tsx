@@ -1,6 +1,8 @@
-// The signed-in administrator's picture, or up to two initials of their name, or "?".
+// The signed-in administrator's picture, or up to two initials of their name, or "?". A picture
+// address of a kind no picture has shows the initials.
 import type { ReactElement } from 'react';
 import { initialsText } from './formats';
+import { safePictureUrl } from './pictureUrl';
 import styles from './Avatar.module.css';
 
 export interface AvatarProps {
@@ -11,7 +13,8 @@ export interface AvatarProps {
 
 export function Avatar({ name, url, size = 34 }: AvatarProps): ReactElement {
   const style = { width: size, height: size, fontSize: Math.round(size * 0.38) };
-  if (url) return <img className={styles.avatar} src={url} alt={name ?? ''} style={style} />;
+  const src = safePictureUrl(url);
+  if (src) return <img className={styles.avatar} src={src} alt={name ?? ''} style={style} />;
   return (
     <span className={styles.avatar} style={style} role="img" aria-label={name ?? 'Unknown administrator'}>
       {initialsText(name)}

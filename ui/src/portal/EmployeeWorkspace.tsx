@@ -1,5 +1,4 @@
-// The employee's workspace after sign-in. SLOT: the workspace page replaces the body of
-// `EmployeeWorkspace` (same props). Until it lands: an empty page with a way to sign out.
+// The employee's workspace after sign-in: for now the employee's name and a way to sign out.
 import { LogOut } from 'lucide-react';
 import type { ReactElement } from 'react';
 import { Button } from '../kit/Button';

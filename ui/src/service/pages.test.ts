@@ -6,7 +6,10 @@ import { api, startServiceServer } from '../test/serviceServer';
 
 const server = startServiceServer();
 
-/** A list of `total` numbered rows served in pages; `applied` overrides the asked size. */
+/**
+ * A list of `total` numbered rows served in pages. `applied` caps the asked size (and is reported);
+ * offsets count from the size applied to that request, as a service that takes the asked size would.
+ */
 function serveList(total: number, opts: { applied?: number; emptyFrom?: number } = {}): number[][] {
   const asked: number[][] = [];
   server.use(
@@ -15,7 +18,7 @@ function serveList(total: number, opts: { applied?: number; emptyFrom?: number }
       const page = Number(url.searchParams.get('page'));
       const pageSize = Number(url.searchParams.get('pageSize'));
       asked.push([page, pageSize]);
-      const size = opts.applied ?? pageSize;
+      const size = opts.applied ? Math.min(opts.applied, pageSize) : pageSize;
       const start = (page - 1) * size;
       const items =
         opts.emptyFrom !== undefined && page >= opts.emptyFrom
@@ -39,15 +42,23 @@ describe('collectAllPages', () => {
   it('fetches 450 rows with page size 200 as pages 1, 2, 3 in order', async () => {
     const asked = serveList(450);
     const rows = await collectAllPages(fetchRows, 200);
-    expect(asked.map(([p]) => p)).toEqual([1, 2, 3]);
+    expect(asked).toEqual([
+      [1, 200],
+      [2, 200],
+      [3, 200],
+    ]);
     expect(rows).toEqual(Array.from({ length: 450 }, (_, i) => i));
   });
 
-  it('uses the page size the service applied to count the pages', async () => {
+  it('counts and asks for the later pages with the page size the service applied', async () => {
     const asked = serveList(250, { applied: 100 });
     const rows = await collectAllPages(fetchRows, 200);
-    expect(asked.map(([p]) => p)).toEqual([1, 2, 3]);
-    expect(rows).toHaveLength(250);
+    expect(asked).toEqual([
+      [1, 200],
+      [2, 100],
+      [3, 100],
+    ]);
+    expect(rows).toEqual(Array.from({ length: 250 }, (_, i) => i));
   });
 
   it('stops at the first empty page', async () => {

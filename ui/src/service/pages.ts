@@ -11,7 +11,8 @@ export interface Page<T> {
 
 /**
  * Fetches page 1, then pages 2..n one after another (never in parallel), in service order.
- * n follows from `totalCount` and the page size the service applied; an empty page ends early.
+ * n follows from `totalCount` and the page size the service applied, and pages 2..n are asked with
+ * that size; an empty page ends early.
  * Any failing page fails the whole collection with that page's error.
  */
 export async function collectAllPages<T>(
@@ -23,7 +24,8 @@ export async function collectAllPages<T>(
   const size = first.pageSize && first.pageSize > 0 ? first.pageSize : defaultPageSize;
   const pages = Math.ceil((first.totalCount || 0) / size);
   for (let page = 2; page <= pages; page++) {
-    const next = await fetchPage(page, defaultPageSize);
+    // Asked with the applied size, so a service that counts offsets from the asked size skips nothing.
+    const next = await fetchPage(page, size);
     if (next.items.length === 0) break;
     rows.push(...next.items);
   }

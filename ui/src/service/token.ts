@@ -1,4 +1,4 @@
-// The administrator's access token and the session-expired slot, one per window.
+// The administrator's access token and the session-expired handler, one per window.
 // The token lives in memory only: a reload starts without one and the first 401 fetches one
 // through the refresh cookie.
 //

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { isManagerRole, roleFromToken, roleLabel, subjectFromToken } from './claims';
+import { roleFromToken, roleLabel, subjectFromToken } from './claims';
 import { makeToken } from '../test/serviceServer';
 
 const LONG_ROLE = 'http://schemas.microsoft.com/ws/2008/06/identity/claims/role';
@@ -44,13 +44,7 @@ describe('claims from the access token', () => {
   });
 });
 
-it('labels roles and tells manager roles apart', () => {
+it('labels roles', () => {
   expect(roleLabel('ReadOnlyMonitor')).toBe('Read-Only Monitor');
   expect(roleLabel('SuperAdministrator')).toBe('Super Administrator');
-  expect(['SuperAdministrator', 'Administrator', 'ReadOnlyMonitor', null].map(isManagerRole)).toEqual([
-    true,
-    true,
-    false,
-    false,
-  ]);
 });

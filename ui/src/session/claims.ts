@@ -2,7 +2,7 @@
 //
 //   currentRole()      // 'SuperAdministrator' | ... | null
 //   currentSubject()   // the administrator's id, or null
-//   roleLabel(role), isManagerRole(role)
+//   roleLabel(role)
 
 import { getAccessToken } from '../service/token';
 import type { Role } from './types';
@@ -62,10 +62,6 @@ export function currentRole(): string | null {
 
 export function currentSubject(): string | null {
   return subjectFromToken(getAccessToken());
-}
-
-export function isManagerRole(role: string | null | undefined): boolean {
-  return role === 'SuperAdministrator' || role === 'Administrator';
 }
 
 /** The role's label, or the role text itself for a role this console does not know. */

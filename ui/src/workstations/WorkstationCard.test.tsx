@@ -3,31 +3,21 @@ import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import { StatusBadge } from './StatusBadge';
 import { WorkstationCard } from './WorkstationCard';
+import { workstationRow } from '../test/rows';
 import type { WorkstationRow } from './types';
 
-const ROW: WorkstationRow = {
-  id: 'vm-1',
+const ROW: WorkstationRow = workstationRow('vm-1', {
   employee: 'Jane Doe',
   initials: 'JD',
   dept: 'Finance',
-  email: '—',
   vm: 'FIN-LAPTOP-07',
   vmId: 'WS-007',
   ip: '100.64.0.7',
-  os: 'Windows 11',
   agent: '3.2.1',
-  status: 'connected',
-  captureState: null,
-  captureDetail: null,
   cpu: 80.6,
   ram: 82,
-  net: null,
-  netLabel: '—',
   lastSeen: '02/03/2026, 09:15:00',
-  hb: '—',
-  displays: [],
-  enrollmentState: 'Enrolled',
-};
+});
 
 function card(overrides: Partial<WorkstationRow> = {}) {
   const onView = vi.fn();

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { lastSeenText, rowInitials, toWorkstationRow, withLiveStatus } from './rows';
+import { lastSeenText, rowInitials, toWorkstationRow } from './rows';
 import { captureStateLabel, statusColour, statusLabel, workstationStatusOf } from './status';
 import type { WorkstationRecord } from './types';
 import { CARD_THRESHOLDS, CPU_THRESHOLDS, MEMORY_THRESHOLDS, usageVerdict } from './usage';
@@ -124,18 +124,6 @@ describe('toWorkstationRow', () => {
 
   it('reads an unreadable time as "Never" rather than "Invalid Date"', () => {
     expect(lastSeenText('not a time')).toBe('Never');
-  });
-
-  it('a live event replaces only status and, when given, last seen', () => {
-    const row = toWorkstationRow(RECORD);
-    const offline = withLiveStatus(row, 'Offline', null);
-    expect(offline).toEqual({ ...row, status: 'offline' });
-    const back = withLiveStatus(offline, 'Reconnecting', '2026-03-02T10:00:00Z');
-    expect(back).toEqual({
-      ...row,
-      status: 'reconnecting',
-      lastSeen: new Date('2026-03-02T10:00:00Z').toLocaleString(),
-    });
   });
 });
 

@@ -1,6 +1,5 @@
-// Record-to-row mapping and the live status update of a row.
+// Record-to-row mapping.
 //   const rows = records.map(toWorkstationRow);
-//   rows.map((r) => (r.id === event.id ? withLiveStatus(r, event.status, event.lastSeenUtc) : r));
 import { workstationStatusOf } from './status';
 import type { WorkstationRecord, WorkstationRow } from './types';
 
@@ -47,18 +46,5 @@ export function toWorkstationRow(record: WorkstationRecord): WorkstationRow {
     hb: '—',
     displays: record.displays ?? [],
     enrollmentState: record.enrollmentState,
-  };
-}
-
-/** A live status event replaces only the status and, when it carries one, the last-seen time. */
-export function withLiveStatus(
-  row: WorkstationRow,
-  serviceStatus: string | null | undefined,
-  lastSeenUtc: string | null | undefined,
-): WorkstationRow {
-  return {
-    ...row,
-    status: workstationStatusOf(serviceStatus),
-    lastSeen: lastSeenUtc ? lastSeenText(lastSeenUtc) : row.lastSeen,
   };
 }
