@@ -134,17 +134,19 @@ const api = {
     const d = now - sent;
     return d >= 0 && d < 60_000 ? d : null;
   },
-  /** Latencies of the next `n` presented frames whose clock reads (one reading per frame). */
-  latencies(n: number, timeoutMs: number): Promise<number[]> {
-    const out: number[] = [];
+  /** Latencies of the next `n` presented frames whose clock reads, and how many frames were presented. */
+  latencies(n: number, timeoutMs: number): Promise<{ readings: number[]; presented: number }> {
+    const readings: number[] = [];
+    let presented = 0;
     return new Promise((resolve) => {
-      const timer = setTimeout(() => resolve(out), timeoutMs);
+      const timer = setTimeout(() => resolve({ readings, presented }), timeoutMs);
       const onFrame = (): void => {
+        presented += 1;
         const d = api.latency();
-        if (d !== null) out.push(d);
-        if (out.length >= n) {
+        if (d !== null) readings.push(d);
+        if (readings.length >= n) {
           clearTimeout(timer);
-          resolve(out);
+          resolve({ readings, presented });
         } else h.video.requestVideoFrameCallback(onFrame);
       };
       h.video.requestVideoFrameCallback(onFrame);

@@ -57,7 +57,7 @@ describe('viewing session (browser)', () => {
       );
       expect(s.events).toContain('stream');
       expect(s.width).toBeLessThanOrEqual(640);
-      const latencies = await harness.latencies(page, 5, 10_000);
+      const { readings: latencies } = await harness.latencies(page, 5, 10_000);
       expect(latencies.length).toBeGreaterThan(0);
       for (const ms of latencies) expect(ms).toBeLessThan(3000);
 
