@@ -43,7 +43,7 @@ export interface EvaluatingPage {
 type Viewing = {
   open(vmId: string, quality: string | null): Promise<Record<string, unknown>>;
   state(): HarnessState;
-  latencies(n: number, timeoutMs: number): Promise<number[]>;
+  latencies(n: number, timeoutMs: number): Promise<{ readings: number[]; presented: number }>;
   input(message: unknown): boolean;
   chat(text: string): Promise<void>;
   stop(): Promise<void>;

@@ -14,13 +14,15 @@ function readClock(video: HTMLVideoElement, canvas: HTMLCanvasElement): number |
   const w = video.videoWidth;
   const h = video.videoHeight;
   if (!w || !h) return null;
-  canvas.width = w;
-  canvas.height = h;
-  const g = canvas.getContext('2d', { willReadFrequently: true })!;
-  g.drawImage(video, 0, 0, w, h);
+  // Only the strip is copied: reading back a whole frame costs more than the frame interval on a busy machine.
   const stripHeight = Math.max(8, Math.round(h / 10));
-  const y = Math.floor(stripHeight / 2);
-  const row = g.getImageData(0, y, w, 1).data;
+  if (canvas.width !== w || canvas.height !== stripHeight) {
+    canvas.width = w;
+    canvas.height = stripHeight;
+  }
+  const g = canvas.getContext('2d', { willReadFrequently: true })!;
+  g.drawImage(video, 0, 0, w, stripHeight, 0, 0, w, stripHeight);
+  const row = g.getImageData(0, Math.floor(stripHeight / 2), w, 1).data;
   const bit = (i: number): boolean => {
     const x = Math.min(w - 1, Math.floor(((i + 0.5) * w) / CLOCK_CELLS));
     const o = x * 4;
@@ -132,20 +134,23 @@ const api = {
     const d = now - sent;
     return d >= 0 && d < 60_000 ? d : null;
   },
-  /** Latencies of the next `n` new frames (one reading per presented frame). */
-  async latencies(n: number, timeoutMs: number): Promise<number[]> {
-    const out: number[] = [];
-    const until = performance.now() + timeoutMs;
-    let last = -1;
-    while (out.length < n && performance.now() < until) {
-      await new Promise((ok) => requestAnimationFrame(ok));
-      const frames = countFrames();
-      if (frames === last) continue;
-      last = frames;
-      const d = api.latency();
-      if (d !== null) out.push(d);
-    }
-    return out;
+  /** Latencies of the next `n` presented frames whose clock reads, and how many frames were presented. */
+  latencies(n: number, timeoutMs: number): Promise<{ readings: number[]; presented: number }> {
+    const readings: number[] = [];
+    let presented = 0;
+    return new Promise((resolve) => {
+      const timer = setTimeout(() => resolve({ readings, presented }), timeoutMs);
+      const onFrame = (): void => {
+        presented += 1;
+        const d = api.latency();
+        if (d !== null) readings.push(d);
+        if (readings.length >= n) {
+          clearTimeout(timer);
+          resolve({ readings, presented });
+        } else h.video.requestVideoFrameCallback(onFrame);
+      };
+      h.video.requestVideoFrameCallback(onFrame);
+    });
   },
   input(message: InputMessage): boolean {
     return sendInput(h.media?.input, message);

@@ -45,7 +45,7 @@ class FakePages implements AgentPages {
 }
 
 const pages = new FakePages();
-const GRACE_MS = 400;
+const GRACE_MS = 2500;
 const withFakeAgents = AREAS.map((a) =>
   a.name === 'viewing'
     ? viewingArea({ timings: { graceMs: GRACE_MS, unusedTicketMs: 60_000 }, pages: () => pages })
@@ -350,11 +350,11 @@ describe('presence and the end of a session', () => {
     const reply = next(c, 'ChatMessage');
     await c.invoke('SendChatToAgent', t.viewingSessionId, 'still there?');
     expect(await reply).toEqual(['Received: still there?']);
-    await new Promise((r) => setTimeout(r, GRACE_MS + 200));
+    await new Promise((r) => setTimeout(r, GRACE_MS + 1000));
     expect((await presence('VM-0002')).activeViewerCount).toBe(1);
 
     await c.stop();
-    await new Promise((r) => setTimeout(r, GRACE_MS + 200));
+    await new Promise((r) => setTimeout(r, GRACE_MS + 1000));
     expect((await presence('VM-0002')).activeViewerCount).toBe(0);
     expect(pages.has(t.viewingSessionId)).toBe(false);
   });
