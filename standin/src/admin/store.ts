@@ -279,3 +279,7 @@ export function insertAdministrator(db: Db, a: NewAdministrator): void {
 export function dropMachineGrants(db: Db, vmId: string): void {
   db.prepare('DELETE FROM admin_vm_permissions WHERE virtual_machine_id = ?').run(vmId);
 }
+
+export function setAdministratorAvatar(db: Db, adminId: string, avatarUrl: string | null): void {
+  db.prepare('UPDATE administrators SET avatar_url = ? WHERE id = ?').run(avatarUrl, adminId);
+}
