@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { byteSizeText, initialsText, pagerPageList } from './formats';
+import { avatarPictureSource, byteSizeText, initialsText, pagerPageList } from './formats';
 
 describe('byteSizeText', () => {
   it.each([
@@ -35,6 +35,24 @@ describe('initialsText', () => {
     ['émile zola', 'ÉZ'],
   ])('%j gives %s', (name, text) => {
     expect(initialsText(name)).toBe(text);
+  });
+});
+
+describe('avatarPictureSource', () => {
+  it.each([
+    ['data:image/jpeg;base64,/9j/4AAQ', 'data:image/jpeg;base64,/9j/4AAQ'],
+    ['data:image/png;base64,iVBORw0KGgo=', 'data:image/png;base64,iVBORw0KGgo='],
+    ['https://cdn.example.test/a.png', 'https://cdn.example.test/a.png'],
+    ['/avatars/a.png', '/avatars/a.png'],
+    ['data:image/svg+xml;base64,PHN2Zy8+', null],
+    ['data:text/html;base64,PHA+', null],
+    ['javascript:alert(1)', null],
+    ['//elsewhere.test/a.png', null],
+    ['not a url', null],
+    ['', null],
+    [null, null],
+  ])('%s → %s', (url, source) => {
+    expect(avatarPictureSource(url)).toBe(source);
   });
 });
 

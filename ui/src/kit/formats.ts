@@ -27,6 +27,24 @@ export function initialsText(name: string | null | undefined): string {
   return result === '' ? '?' : result;
 }
 
+/**
+ * The picture address an avatar may show: an image data URL of a raster type, an https or http
+ * address, or a same-origin path. Anything else falls back to the initials.
+ */
+export function avatarPictureSource(url: string | null | undefined): string | null {
+  if (typeof url !== 'string') return null;
+  const text = url.trim();
+  if (text === '') return null;
+  if (/^data:image\/(png|jpeg|gif|webp);base64,[A-Za-z0-9+/]+={0,2}$/i.test(text)) return text;
+  if (/^\/(?!\/)/.test(text)) return text;
+  try {
+    const parsed = new URL(text);
+    return parsed.protocol === 'https:' || parsed.protocol === 'http:' ? text : null;
+  } catch {
+    return null;
+  }
+}
+
 /** A page number, or a gap ("…") between two page numbers that are not neighbours. */
 export type PagerItem = number | 'gap';
 
