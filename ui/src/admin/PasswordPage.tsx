@@ -6,6 +6,7 @@ import { Button } from '../kit/Button';
 import { DialogError } from '../kit/DialogError';
 import { TextField } from '../kit/Field';
 import { failureText } from '../kit/failure';
+import { useEstate } from '../frame/hooks';
 import { changePassword } from '../session/auth';
 import {
   PASSWORD_REQUIREMENTS,
@@ -20,6 +21,7 @@ import styles from './AccountDialog.module.css';
 const EMPTY: PasswordFormValues = { current: '', next: '', confirm: '' };
 
 export function PasswordPage(): ReactElement {
+  const { refresh } = useEstate();
   const [values, setValues] = useState<PasswordFormValues>(EMPTY);
   const [errors, setErrors] = useState<PasswordFormErrors>({});
   const [formError, setFormError] = useState<string | null>(null);
@@ -43,6 +45,8 @@ export function PasswordPage(): ReactElement {
       await changePassword(values.current, values.next);
       setValues(EMPTY);
       setDone(true);
+      // A pending password change held the workstation list back; load it now.
+      void refresh();
     } catch (caught) {
       const place = placeChangeFailure(failureText(caught, 'Could not change password.'));
       if (place.current) setErrors({ current: place.current });

@@ -31,7 +31,7 @@ describe('password page', () => {
       }),
     );
     const user = userEvent.setup();
-    open('password');
+    const { frame } = open('password');
     await user.type(screen.getByLabelText('NEW PASSWORD'), 'Short1');
     await user.type(screen.getByLabelText('CONFIRM PASSWORD'), 'Short2');
     await user.click(screen.getByRole('button', { name: 'Update Password' }));
@@ -39,6 +39,7 @@ describe('password page', () => {
     expect(screen.getByText('Min 8 characters', { selector: 'span' })).toBeInTheDocument();
     expect(screen.getByText("Passwords don't match")).toBeInTheDocument();
     expect(sent).toEqual([]);
+    expect(frame.estate.refresh).not.toHaveBeenCalled();
 
     // Typing in a field clears that field's error only.
     await user.type(screen.getByLabelText('CURRENT PASSWORD'), 'Old-pass-1');
@@ -57,6 +58,7 @@ describe('password page', () => {
       ),
     ).toBeInTheDocument();
     expect(sent).toEqual([{ currentPassword: 'Old-pass-1', newPassword: 'New-pass-12' }]);
+    expect(frame.estate.refresh).toHaveBeenCalled();
   });
 
   it.each([
