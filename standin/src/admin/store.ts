@@ -283,3 +283,21 @@ export function dropMachineGrants(db: Db, vmId: string): void {
 export function setAdministratorAvatar(db: Db, adminId: string, avatarUrl: string | null): void {
   db.prepare('UPDATE administrators SET avatar_url = ? WHERE id = ?').run(avatarUrl, adminId);
 }
+
+/** A password set by a Super Administrator: temporary, so the owner must change it at next sign-in. */
+export function setTemporaryPassword(db: Db, adminId: string, hash: string): void {
+  db.prepare('UPDATE administrators SET password_hash = ?, must_change_password = 1 WHERE id = ?').run(
+    hash,
+    adminId,
+  );
+}
+
+export function activeSuperAdministratorCount(db: Db): number {
+  return (
+    db
+      .prepare(
+        "SELECT COUNT(*) AS n FROM administrators WHERE role = 'SuperAdministrator' AND status = 'Active'",
+      )
+      .get() as { n: number }
+  ).n;
+}
