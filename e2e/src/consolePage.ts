@@ -71,3 +71,9 @@ export function hubLive(page: Page): () => Promise<void> {
     }
   };
 }
+
+/** Signs out through the profile menu at the foot of the sidebar. */
+export async function signOutFromMenu(page: Page): Promise<void> {
+  await page.getByRole('button', { name: 'Profile menu' }).click();
+  await page.getByRole('menuitem', { name: 'Sign Out' }).click();
+}

@@ -6,6 +6,7 @@ import {
   hadSessionMarker,
   sectionTitle,
   signInForm,
+  signOutFromMenu,
   submitSignIn,
   welcomePanel,
 } from '../../src/consolePage.ts';
@@ -36,7 +37,7 @@ describe('administrator session (browser)', () => {
     await submitSignIn(page, admin.email, admin.password);
     await sectionTitle(page, 'Dashboard').waitFor();
 
-    await page.getByRole('button', { name: 'Sign out' }).click();
+    await signOutFromMenu(page);
     await welcomePanel(page).waitFor();
     expect(await hadSessionMarker(page)).toBeNull();
     // The refresh cookie was revoked too: a reload stays signed out.

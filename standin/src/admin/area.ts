@@ -1,4 +1,7 @@
 import type { Area } from '../context.ts';
+import type { FastifyInstance } from 'fastify';
+import type { AppContext } from '../context.ts';
+import { manageAdministratorRoutes } from './manage-routes.ts';
 import { adminRoutes } from './routes.ts';
 import { seedAdministrators } from './seed.ts';
 import { adminMigrations } from './store.ts';
@@ -8,5 +11,8 @@ export const adminArea: Area = {
   name: 'admin',
   migrations: adminMigrations,
   seed: seedAdministrators,
-  routes: adminRoutes,
+  routes: async (app: FastifyInstance, ctx: AppContext) => {
+    await adminRoutes(app, ctx);
+    await manageAdministratorRoutes(app, ctx);
+  },
 };

@@ -279,3 +279,25 @@ export function insertAdministrator(db: Db, a: NewAdministrator): void {
 export function dropMachineGrants(db: Db, vmId: string): void {
   db.prepare('DELETE FROM admin_vm_permissions WHERE virtual_machine_id = ?').run(vmId);
 }
+
+export function setAdministratorAvatar(db: Db, adminId: string, avatarUrl: string | null): void {
+  db.prepare('UPDATE administrators SET avatar_url = ? WHERE id = ?').run(avatarUrl, adminId);
+}
+
+/** A password set by a Super Administrator: temporary, so the owner must change it at next sign-in. */
+export function setTemporaryPassword(db: Db, adminId: string, hash: string): void {
+  db.prepare('UPDATE administrators SET password_hash = ?, must_change_password = 1 WHERE id = ?').run(
+    hash,
+    adminId,
+  );
+}
+
+export function activeSuperAdministratorCount(db: Db): number {
+  return (
+    db
+      .prepare(
+        "SELECT COUNT(*) AS n FROM administrators WHERE role = 'SuperAdministrator' AND status = 'Active'",
+      )
+      .get() as { n: number }
+  ).n;
+}

@@ -3,7 +3,8 @@ import type { AppContext } from '../context.ts';
 import { findAdminByEmail, getAdmin, setAdministratorPassword } from '../admin/store.ts';
 import { recordAudit } from '../audit/store.ts';
 import { ServiceError, badRequest, forbidden } from '../http/errors.ts';
-import { bodyObject, checkNewPassword, optionalString, requiredString } from '../http/validate.ts';
+import { bodyObject, optionalString, requiredString } from '../http/validate.ts';
+import { checkAdministratorPassword } from './password-rules.ts';
 import { currentAdmin, requireAdmin } from './guard.ts';
 import { decoyHash, hashPassword, verifyPassword } from './passwords.ts';
 import { REFRESH_COOKIE, familyOf, revokeBySecret, rotateRefresh } from './store.ts';
@@ -167,7 +168,7 @@ export async function sessionRoutes(app: FastifyInstance, ctx: AppContext): Prom
         // 400, not 401: a 401 would make the console refresh its session and retry.
         throw badRequest('The current password is incorrect.', 'invalid_password');
       }
-      checkNewPassword(next);
+      checkAdministratorPassword(next);
       if (next === current)
         throw badRequest('Choose a new password that differs from the current one.', 'weak_password');
       const hash = await hashPassword(next, ctx.settings.passwordHashCost);

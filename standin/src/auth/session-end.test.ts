@@ -80,7 +80,7 @@ describe('ending a session', () => {
     const { closed: elsewhereClosed } = await hubOf(elsewhere);
     const changed = await postJson(
       `${server.url}/api/auth/change-password`,
-      { currentPassword: PASSWORD, newPassword: 'a-new-password-42' },
+      { currentPassword: PASSWORD, newPassword: 'A-new-password-42' },
       { authorization: `Bearer ${here.accessToken}`, cookie: here.cookie },
     );
     expect(changed.status).toBe(204);

@@ -3,6 +3,7 @@
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import type { ReactElement } from 'react';
 import { invalidateCapabilities, resetCapabilities, useCapabilities } from '../frame/capabilities';
+import { ProfileDialogs } from '../admin/ProfileDialogs';
 import { ConsoleFrame } from '../frame/ConsoleFrame';
 import {
   AttentionContext,
@@ -113,7 +114,7 @@ export function SignedInConsole({
         <EstateContext.Provider value={estate}>
           <LiveContext.Provider value={live}>
             <AttentionContext.Provider value={attention}>
-              <ConsoleFrame pages={SECTION_PAGES} />
+              <ConsoleFrame pages={SECTION_PAGES} profileDialogs={ProfileDialogs} />
             </AttentionContext.Provider>
           </LiveContext.Provider>
         </EstateContext.Provider>

@@ -2,7 +2,7 @@
 // data comes from the providers around it; the frame owns where the administrator is.
 import { Tooltip } from 'radix-ui';
 import { useCallback, useEffect, useMemo, useState } from 'react';
-import type { ReactElement } from 'react';
+import type { ComponentType, ReactElement } from 'react';
 import { BackgroundScene } from '../kit/BackgroundScene';
 import { BreakToasts } from '../realtime/BreakToasts';
 import { Banners } from './Banners';
@@ -17,6 +17,7 @@ import {
 } from './hooks';
 import { NavDrawer } from './NavDrawer';
 import { PageArea, type SectionPages } from './PageArea';
+import type { ProfileDialogsProps, ProfileTarget } from './profileMenu';
 import { allowedSections, type SectionId } from './sections';
 import { Sidebar } from './Sidebar';
 import { TopBar } from './TopBar';
@@ -27,9 +28,11 @@ import styles from './ConsoleFrame.module.css';
 export interface ConsoleFrameProps {
   /** The page of each section. */
   pages: SectionPages;
+  /** The account and two-factor dialogs that the profile menu opens. */
+  profileDialogs?: ComponentType<ProfileDialogsProps>;
 }
 
-export function ConsoleFrame({ pages }: ConsoleFrameProps): ReactElement {
+export function ConsoleFrame({ pages, profileDialogs: ProfileDialogs }: ConsoleFrameProps): ReactElement {
   const { role } = useFrameSession();
   const { tabPermissions } = useCapabilityCheck();
   const { tolvaneEnabled } = useAttention();
@@ -40,6 +43,13 @@ export function ConsoleFrame({ pages }: ConsoleFrameProps): ReactElement {
   const [collapsed, setCollapsed] = useState(false);
   const [drawerOpen, setDrawerOpen] = useState(false);
   const narrow = useNarrowWindow();
+  const [profileOpen, setProfileOpen] = useState<ProfileTarget | null>(null);
+  const [profileChoice, setProfileChoice] = useState(0);
+  const chooseProfileEntry = useCallback((target: ProfileTarget): void => {
+    setProfileOpen(target);
+    setProfileChoice((n) => n + 1);
+    setDrawerOpen(false);
+  }, []);
 
   // Widening the window past the drawer's width closes it.
   useEffect(() => {
@@ -79,6 +89,7 @@ export function ConsoleFrame({ pages }: ConsoleFrameProps): ReactElement {
       collapsed={narrow ? false : collapsed}
       onChoose={goToSection}
       onToggleCollapsed={narrow ? undefined : () => setCollapsed((c) => !c)}
+      onChooseProfileEntry={chooseProfileEntry}
     />
   );
 
@@ -106,6 +117,14 @@ export function ConsoleFrame({ pages }: ConsoleFrameProps): ReactElement {
               <PageArea section={section} allowed={allowed} pages={pages} />
             </main>
           </div>
+          {ProfileDialogs && (
+            <ProfileDialogs
+              open={profileOpen}
+              choice={profileChoice}
+              onChoose={chooseProfileEntry}
+              onClose={() => setProfileOpen(null)}
+            />
+          )}
           <BreakToasts toasts={breakToasts} onDismiss={dismissBreakToast} />
         </div>
       </Tooltip.Provider>

@@ -1,11 +1,12 @@
-// The sidebar: the product, one entry per visible section, and the profile corner.
+// The sidebar: the product, one entry per visible section, and the profile menu.
 import { ChevronLeft, ChevronRight } from 'lucide-react';
 import type { ReactElement } from 'react';
 import { Hint } from './Hint';
 import { Logo } from '../kit/Logo';
 import { SECTION_ICONS } from './sectionIcons';
 import { sectionLabel, type SectionId } from './sections';
-import { ProfileCorner } from './ProfileCorner';
+import { ProfileMenu } from './ProfileMenu';
+import type { ProfileTarget } from './profileMenu';
 import styles from './Sidebar.module.css';
 
 export interface SidebarProps {
@@ -15,6 +16,7 @@ export interface SidebarProps {
   onChoose: (id: SectionId) => void;
   /** Absent in the narrow-window drawer, which never collapses. */
   onToggleCollapsed?: () => void;
+  onChooseProfileEntry: (target: ProfileTarget) => void;
 }
 
 export function Sidebar({
@@ -23,6 +25,7 @@ export function Sidebar({
   collapsed,
   onChoose,
   onToggleCollapsed,
+  onChooseProfileEntry,
 }: SidebarProps): ReactElement {
   return (
     <div className={`${styles.sidebar} ${collapsed ? styles.collapsed : ''}`}>
@@ -72,7 +75,7 @@ export function Sidebar({
         </ul>
       </nav>
       <div className={styles.footer}>
-        <ProfileCorner collapsed={collapsed} />
+        <ProfileMenu collapsed={collapsed} onChoose={onChooseProfileEntry} />
       </div>
     </div>
   );

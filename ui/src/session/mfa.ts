@@ -11,7 +11,8 @@ export function loadMfaStatus(): Promise<MfaStatus> {
   return callJson('/api/auth/mfa/status', { fallback: 'Failed to load MFA status.' });
 }
 
-export function beginMfaEnrollment(): Promise<{ secret: string }> {
+/** `otpauthUri` is the authenticator address the service may add to the key. */
+export function beginMfaEnrollment(): Promise<{ secret: string; otpauthUri?: string }> {
   return callJson('/api/auth/mfa/enroll/begin', {
     method: 'POST',
     fallback: 'Could not start MFA enrollment.',

@@ -1,0 +1,31 @@
+// Accessibility checks with axe-core inside the page under test. The engine goes in through the
+// DevTools protocol, which the console's content policy does not govern.
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import type { Page } from 'playwright-core';
+
+const AXE_SOURCE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+/** Critical and serious violations inside `selector`, one line each ("rule: target, target"). */
+export async function seriousViolations(page: Page, selector: string): Promise<string[]> {
+  const loaded = await page.evaluate('typeof window.axe === "object"');
+  if (!loaded) await page.evaluate(AXE_SOURCE);
+  return page.evaluate(async (context) => {
+    interface AxeResult {
+      violations: { id: string; impact?: string | null; nodes: { target: unknown[] }[] }[];
+    }
+    const axe = (window as unknown as { axe: { run: (c: string) => Promise<AxeResult> } }).axe;
+    const result = await axe.run(context);
+    return result.violations
+      .filter((v) => v.impact === 'critical' || v.impact === 'serious')
+      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  }, selector);
+}
+
+/** Applies a theme as the console's toggle does, without going through a control a dialog may cover. */
+export async function applyTheme(page: Page, theme: 'dark' | 'light'): Promise<void> {
+  await page.evaluate((t) => {
+    document.documentElement.setAttribute('data-theme', t);
+    document.documentElement.classList.toggle('dark', t === 'dark');
+  }, theme);
+}
