@@ -1,6 +1,7 @@
 // Calls that create, tune, annotate and end a viewing session.
 
-import { callJson, callVoid, raise } from '../../service/call';
+import { callJson, callVoid } from '../../service/call';
+import { raise } from '../../service/caller';
 import { request } from '../../service/client';
 import { sendUnloadSafe } from '../../service/beacon';
 import type { AppliedQuality, QualityPreset, SessionEventType, StopReason, StreamTicket } from './types';
