@@ -80,7 +80,6 @@ async function main(): Promise<void> {
   const args = ['--disable-gpu', '--no-first-run', '--disable-dev-shm-usage'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args });
-  browser.on('disconnected', () => console.error('viewing bench: the console browser went away'));
   try {
     const vms = (await allVms()).filter((v) => v.status === 'Online');
     const vmId = vms.find((v) => v.employeeName === 'Jane Doe')!.id;
