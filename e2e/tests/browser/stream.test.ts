@@ -77,11 +77,13 @@ const overlayRows = (stream: Page): Promise<Record<string, string>> =>
     return rows;
   });
 
-/** The colour of one point of the picture (fractions of its size). */
-const pictureColour = (stream: Page, x: number, y: number): Promise<number[]> =>
+/** The colour of one point of the picture (fractions of its size); null while no picture is on screen. */
+const pictureColour = (stream: Page, x: number, y: number): Promise<number[] | null> =>
   stream.evaluate(
     ([fx, fy]) => {
-      const video = document.querySelector('video')!;
+      // Between two sessions (a display change) there is no video element for a moment.
+      const video = document.querySelector('video');
+      if (!video || !video.videoWidth) return null;
       const canvas = document.createElement('canvas');
       canvas.width = video.videoWidth;
       canvas.height = video.videoHeight;
@@ -155,7 +157,8 @@ describe('stream window (browser)', () => {
       );
 
       // Display: a new session shows the other screen (another colour), logged on the one it replaces.
-      const before = await pictureColour(stream, 0.9, 0.3);
+      const before = (await pictureColour(stream, 0.9, 0.3))!;
+      expect(before).not.toBeNull();
       const logged = stream.waitForRequest(
         (r) => r.url().endsWith('/events') && r.postData()!.includes('DisplayChanged'),
       );
@@ -168,7 +171,7 @@ describe('stream window (browser)', () => {
       expect(event.metadata.displayIndex).toBe(1);
       await eventually(
         () => pictureColour(stream, 0.9, 0.3),
-        (after) => after.slice(0, 3).some((c, i) => Math.abs(c - before[i]!) > 40),
+        (after) => after !== null && after.slice(0, 3).some((c, i) => Math.abs(c - before[i]!) > 40),
         'the other display',
         PICTURE_WAIT,
       );
