@@ -24,16 +24,14 @@ export async function seriousViolations(page: Page, selector: string): Promise<s
 
 /**
  * Applies a theme as the console's toggle does, without going through a control a dialog may cover.
- * Colours ease into a new theme; with reduced motion they arrive at once, so contrast is measured on
- * the theme itself rather than on a frame of the change.
  */
 export async function applyTheme(page: Page, theme: 'dark' | 'light'): Promise<void> {
-  await page.emulateMedia({ reducedMotion: 'reduce' });
   await page.evaluate((t) => {
     document.documentElement.setAttribute('data-theme', t);
     document.documentElement.classList.toggle('dark', t === 'dark');
+    // Jump every colour change to its end: contrast is judged on the theme, not on a frame of the change.
+    for (const change of document.getAnimations()) if (change instanceof CSSTransition) change.finish();
   }, theme);
-  await page.waitForTimeout(100);
 }
 
 /** Waits for the finite animations inside `target` (a dialog popping in) to end; spinners run on. */
