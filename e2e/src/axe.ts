@@ -2,7 +2,7 @@
 // DevTools protocol, which the console's content policy does not govern.
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import type { Page } from 'playwright-core';
+import type { Locator, Page } from 'playwright-core';
 
 const AXE_SOURCE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -22,10 +22,28 @@ export async function seriousViolations(page: Page, selector: string): Promise<s
   }, selector);
 }
 
-/** Applies a theme as the console's toggle does, without going through a control a dialog may cover. */
+/**
+ * Applies a theme as the console's toggle does, without going through a control a dialog may cover.
+ */
 export async function applyTheme(page: Page, theme: 'dark' | 'light'): Promise<void> {
   await page.evaluate((t) => {
     document.documentElement.setAttribute('data-theme', t);
     document.documentElement.classList.toggle('dark', t === 'dark');
+    // Jump every colour change to its end: contrast is judged on the theme, not on a frame of the change.
+    for (const change of document.getAnimations()) if (change instanceof CSSTransition) change.finish();
   }, theme);
+}
+
+/** Waits for the finite animations inside `target` (a dialog popping in) to end; spinners run on. */
+export async function settled(target: Locator): Promise<void> {
+  await target.evaluate((element) =>
+    Promise.all(
+      element
+        .getAnimations({ subtree: true })
+        .filter((a) => a.effect?.getTiming().iterations !== Infinity)
+        .map((a) =>
+          Promise.race([a.finished.catch(() => undefined), new Promise((r) => setTimeout(r, 3000))]),
+        ),
+    ),
+  );
 }

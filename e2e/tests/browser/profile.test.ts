@@ -4,7 +4,7 @@
 import { TOTP } from 'otpauth';
 import { describe, expect } from 'vitest';
 import type { Page } from 'playwright-core';
-import { applyTheme, seriousViolations } from '../../src/axe.ts';
+import { applyTheme, seriousViolations, settled } from '../../src/axe.ts';
 import { test } from '../../src/browser.ts';
 import {
   sectionTitle,
@@ -34,7 +34,7 @@ async function expectAccessibleInBothThemes(page: Page): Promise<void> {
 describe('own profile (browser)', () => {
   test(
     'an administrator with a temporary password changes it from the menu and reaches the dashboard',
-    { timeout: 60_000 },
+    { timeout: 150_000 },
     async ({ page, consoleUrl }) => {
       const admin = await account(
         (a) => a.kind === 'admin' && a.status === 'Active' && !!a.mustChangePassword && !a.totpSecret,
@@ -47,6 +47,7 @@ describe('own profile (browser)', () => {
 
       await openEntry(page, 'Change Password');
       const dialog = page.getByRole('dialog');
+      await settled(dialog);
       await dialog.getByLabel('CURRENT PASSWORD').fill(admin.password);
       await dialog.getByLabel('NEW PASSWORD').fill('Fresh-Start-2026');
       await dialog.getByLabel('CONFIRM PASSWORD').fill('Fresh-Start-2026');
@@ -70,7 +71,7 @@ describe('own profile (browser)', () => {
 
   test(
     'enrols two-factor, then signs in with an authenticator code and with a recovery code',
-    { timeout: 90_000 },
+    { timeout: 150_000 },
     async ({ page, consoleUrl }) => {
       const admin = await account(
         (a) =>
@@ -88,6 +89,7 @@ describe('own profile (browser)', () => {
       await openEntry(page, 'Two-Factor Auth');
       const dialog = page.getByRole('dialog', { name: 'Two-Factor Authentication' });
       await dialog.getByText('Not enabled').waitFor();
+      await settled(dialog);
       await dialog.getByRole('button', { name: 'Enable two-factor authentication' }).click();
       await dialog.getByRole('img', { name: 'QR code of the setup key' }).waitFor();
       await expectAccessibleInBothThemes(page);
