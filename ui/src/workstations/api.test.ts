@@ -2,7 +2,7 @@ import { http, HttpResponse } from 'msw';
 import { describe, expect, it } from 'vitest';
 import { ApiError } from '../service/errors';
 import { api, startServiceServer } from '../test/serviceServer';
-import { loadWorkstations } from './api';
+import { deleteVirtualMachine, loadWorkstations } from './api';
 import type { WorkstationRecord } from './types';
 
 const server = startServiceServer();
@@ -79,5 +79,20 @@ describe('loadWorkstations', () => {
   it('falls back to "Failed to load virtual machines." without a message', async () => {
     server.use(http.get(api('/api/vms'), () => new HttpResponse('oops', { status: 500 })));
     await expect(loadWorkstations()).rejects.toThrow('Failed to load virtual machines.');
+  });
+});
+
+describe('deleteVirtualMachine', () => {
+  it('keeps an id with path characters inside its one segment', async () => {
+    const paths: string[] = [];
+    server.use(
+      http.delete(api('/api/*'), ({ request }) => {
+        const url = new URL(request.url);
+        paths.push(url.pathname + url.search);
+        return new HttpResponse(null, { status: 204 });
+      }),
+    );
+    await deleteVirtualMachine('../audit-logs?x=1#y');
+    expect(paths).toEqual(['/api/vms/..%2Faudit-logs%3Fx%3D1%23y']);
   });
 });

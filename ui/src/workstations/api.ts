@@ -4,7 +4,7 @@
 import { callJson, callVoid } from '../service/call';
 import { collectAllPages } from '../service/pages';
 import type { Page } from '../service/pages';
-import { buildQuery } from '../service/query';
+import { buildQuery, pathSegment } from '../service/query';
 import type { PendingInstall, RegistrationRequest, WorkstationRecord } from './types';
 
 export const WORKSTATION_PAGE_SIZE = 200;
@@ -38,7 +38,10 @@ export function registerVirtualMachine(body: RegistrationRequest): Promise<unkno
 
 /** Used by the Virtual Machines page and the workstation drawer's Danger Zone. */
 export function deleteVirtualMachine(id: string): Promise<void> {
-  return callVoid(`/api/vms/${id}`, { method: 'DELETE', fallback: 'Failed to delete the machine.' });
+  return callVoid(`/api/vms/${pathSegment(id)}`, {
+    method: 'DELETE',
+    fallback: 'Failed to delete the machine.',
+  });
 }
 
 export function loadPendingInstalls(): Promise<PendingInstall[]> {
