@@ -30,7 +30,8 @@ interface DemoAccount {
   totpSecret?: string;
 }
 
-beforeAll(async () => {
+/** Signs the demo Super Administrator in; a reset of the estate ends every session, so each test signs in anew. */
+async function signIn(): Promise<string> {
   const accounts = (await (await realFetch(`${SERVICE_ORIGIN}/__sim/accounts`)).json()) as DemoAccount[];
   const admin = accounts.find(
     (a) => a.role === 'SuperAdministrator' && a.status === 'Active' && !a.totpSecret,
@@ -41,7 +42,11 @@ beforeAll(async () => {
     headers: { 'content-type': 'application/json' },
     body: JSON.stringify({ email: admin.email, password: admin.password, totpCode: null }),
   });
-  adminToken = ((await res.json()) as { accessToken: string }).accessToken;
+  if (!res.ok) throw new Error(`sign-in: ${res.status} ${await res.text()}`);
+  return ((await res.json()) as { accessToken: string }).accessToken;
+}
+
+beforeAll(() => {
   vi.stubGlobal('fetch', (input: RequestInfo | URL, init?: RequestInit) => {
     const url = typeof input === 'string' ? input : input instanceof URL ? input.href : input.url;
     requests.push(new URL(url).pathname);
@@ -50,6 +55,7 @@ beforeAll(async () => {
 });
 beforeEach(async () => {
   await control('/reset');
+  adminToken = await signIn();
 });
 afterEach(() => {
   requests.length = 0;
