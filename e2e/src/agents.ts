@@ -1,5 +1,6 @@
 // The simulated agents' control API (/__sim/agents/{vmId}) as the viewing tests use it.
 import { SERVICE_ORIGIN } from './settings.ts';
+import { allVms } from './sim.ts';
 
 export interface AgentRecord {
   liveSessions: string[];
@@ -40,4 +41,11 @@ export async function eventually<T>(
     last = await read();
   }
   return last;
+}
+
+/** The seeded machine whose policy and employee grant everything (a viewing session gets every right). */
+export async function fullyGrantedVm(): Promise<string> {
+  const vm = (await allVms()).find((v) => v.employeeName === 'Jane Doe');
+  if (!vm) throw new Error('the demo estate has no machine of Jane Doe');
+  return vm.id;
 }

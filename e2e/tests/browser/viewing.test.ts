@@ -4,8 +4,8 @@ import type { Page } from 'playwright-core';
 import { describe, expect } from 'vitest';
 import { test } from '../../src/browser.ts';
 import { sectionTitle, submitSignIn } from '../../src/consolePage.ts';
-import { allVms, sim, superAdmin } from '../../src/sim.ts';
-import { agents, eventually } from '../../src/agents.ts';
+import { sim, superAdmin } from '../../src/sim.ts';
+import { agents, eventually, fullyGrantedVm } from '../../src/agents.ts';
 import { harness } from '../../src/viewingHarness.ts';
 import { SERVICE_ORIGIN } from '../../src/settings.ts';
 
@@ -15,13 +15,6 @@ async function signedIn(page: Page, url: string): Promise<void> {
   await submitSignIn(page, admin.email, admin.password);
   await sectionTitle(page, 'Virtual Machines').waitFor();
   await harness.inject(page);
-}
-
-/** The seeded machine whose policy and employee grant everything. */
-async function fullyGrantedVm(): Promise<string> {
-  const vm = (await allVms()).find((v) => v.employeeName === 'Jane Doe');
-  if (!vm) throw new Error('the demo estate has no machine of Jane Doe');
-  return vm.id;
 }
 
 const framesRising = async (page: Page, what: string): Promise<void> => {
