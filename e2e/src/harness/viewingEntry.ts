@@ -6,33 +6,7 @@ import { ViewingSessionController } from '../../../ui/src/realtime/viewing/contr
 import { openViewingMedia, type ViewingMedia } from '../../../ui/src/realtime/viewing/setup';
 import { sendInput } from '../../../ui/src/realtime/viewing/input';
 import type { InputMessage, QualityPreset } from '../../../ui/src/realtime/viewing/types';
-
-const CLOCK_CELLS = 34;
-
-/** The sender's milliseconds (mod 2^32) from the top strip of the picture, or null when unreadable. */
-function readClock(video: HTMLVideoElement, canvas: HTMLCanvasElement): number | null {
-  const w = video.videoWidth;
-  const h = video.videoHeight;
-  if (!w || !h) return null;
-  // Only the strip is copied: reading back a whole frame costs more than the frame interval on a busy machine.
-  const stripHeight = Math.max(8, Math.round(h / 10));
-  if (canvas.width !== w || canvas.height !== stripHeight) {
-    canvas.width = w;
-    canvas.height = stripHeight;
-  }
-  const g = canvas.getContext('2d', { willReadFrequently: true })!;
-  g.drawImage(video, 0, 0, w, stripHeight, 0, 0, w, stripHeight);
-  const row = g.getImageData(0, Math.floor(stripHeight / 2), w, 1).data;
-  const bit = (i: number): boolean => {
-    const x = Math.min(w - 1, Math.floor(((i + 0.5) * w) / CLOCK_CELLS));
-    const o = x * 4;
-    return (row[o]! + row[o + 1]! + row[o + 2]!) / 3 > 128;
-  };
-  if (!bit(0) || bit(CLOCK_CELLS - 1)) return null;
-  let value = 0;
-  for (let i = 1; i < CLOCK_CELLS - 1; i++) value = value * 2 + (bit(i) ? 1 : 0);
-  return value;
-}
+import { LatencyReader } from '../../../ui/src/stream/latencyReader';
 
 interface Harness {
   events: string[];
@@ -40,9 +14,11 @@ interface Harness {
   media: ViewingMedia | null;
   controller: ViewingSessionController | null;
   video: HTMLVideoElement;
-  canvas: HTMLCanvasElement;
   setupMs: number | null;
 }
+
+// The stream window's own clock reader, so the figures measured here are the ones the window shows.
+const clock = new LatencyReader();
 
 const h: Harness = {
   events: [],
@@ -50,7 +26,6 @@ const h: Harness = {
   media: null,
   controller: null,
   video: document.createElement('video'),
-  canvas: document.createElement('canvas'),
   setupMs: null,
 };
 h.video.muted = true;
@@ -128,11 +103,7 @@ const api = {
   },
   /** Sender's clock against ours, in milliseconds (the same machine's clock on both ends). */
   latency(): number | null {
-    const sent = readClock(h.video, h.canvas);
-    if (sent === null) return null;
-    const now = Date.now() % 4294967296;
-    const d = now - sent;
-    return d >= 0 && d < 60_000 ? d : null;
+    return clock.readNow(h.video);
   },
   /** Latencies of the next `n` presented frames whose clock reads, and how many frames were presented. */
   latencies(n: number, timeoutMs: number): Promise<{ readings: number[]; presented: number }> {
