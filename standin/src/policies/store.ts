@@ -1,5 +1,6 @@
 import type { Db, Migration } from '../db/database.ts';
 import type { AdminRow } from '../admin/store.ts';
+import type { MonitoringPolicy } from '@console/monitoring/types.ts';
 import { visibleVmCondition } from '../workstations/store.ts';
 
 export const policyMigrations: Migration[] = [
@@ -42,6 +43,8 @@ export const DEFAULT_TOGGLES = {
 } as const;
 
 export type Toggles = Record<keyof typeof DEFAULT_TOGGLES, boolean>;
+export type ToggleKey = keyof Toggles;
+export const TOGGLE_KEYS = Object.keys(DEFAULT_TOGGLES) as ToggleKey[];
 
 function parseToggles(text: string | null | undefined): Toggles {
   const out: Toggles = { ...DEFAULT_TOGGLES };
@@ -53,18 +56,86 @@ function parseToggles(text: string | null | undefined): Toggles {
   return out;
 }
 
+interface PolicyRow {
+  toggles: string;
+  version: number;
+  updated_utc: string | null;
+}
+
+function globalRow(db: Db): PolicyRow | undefined {
+  return db
+    .prepare('SELECT toggles, version, updated_utc FROM global_monitoring_policy WHERE id = 1')
+    .get() as PolicyRow | undefined;
+}
+
+function vmRow(db: Db, vmId: string): PolicyRow | undefined {
+  return db
+    .prepare('SELECT toggles, version, updated_utc FROM vm_monitoring_policies WHERE vm_id = ?')
+    .get(vmId) as PolicyRow | undefined;
+}
+
 export function globalToggles(db: Db): Toggles {
-  const row = db.prepare('SELECT toggles FROM global_monitoring_policy WHERE id = 1').get() as
-    { toggles: string } | undefined;
-  return parseToggles(row?.toggles);
+  return parseToggles(globalRow(db)?.toggles);
+}
+
+function record(row: PolicyRow | undefined, vmId: string | null): MonitoringPolicy {
+  const rec: MonitoringPolicy = {
+    toggles: parseToggles(row?.toggles),
+    version: row?.version ?? 0,
+    virtualMachineId: row ? vmId : null,
+  };
+  if (row?.updated_utc) rec.updatedUtc = row.updated_utc;
+  return rec;
+}
+
+/** The global policy; version 0 with the built-in defaults while nobody has saved it. */
+export function globalPolicy(db: Db): MonitoringPolicy {
+  return record(globalRow(db), null);
+}
+
+/** The record in force on a machine: its own policy, else the global one (then `virtualMachineId` is null). */
+export function effectivePolicy(db: Db, vmId: string): MonitoringPolicy {
+  const own = vmRow(db, vmId);
+  return own ? record(own, vmId) : globalPolicy(db);
+}
+
+/** The version of the machine's own policy, 0 while it follows the global one. */
+export function vmPolicyVersion(db: Db, vmId: string): number {
+  return vmRow(db, vmId)?.version ?? 0;
+}
+
+/** The switches in force on a machine. */
+export function effectiveToggles(db: Db, vmId: string): Toggles {
+  return effectivePolicy(db, vmId).toggles;
+}
+
+/** Writes the global policy, raising its version. */
+export function saveGlobalToggles(db: Db, toggles: Toggles, now = new Date()): MonitoringPolicy {
+  db.prepare(
+    `INSERT INTO global_monitoring_policy (id, toggles, version, updated_utc) VALUES (1, ?, 1, ?)
+     ON CONFLICT (id) DO UPDATE SET toggles = excluded.toggles, version = version + 1, updated_utc = excluded.updated_utc`,
+  ).run(JSON.stringify(toggles), now.toISOString());
+  return globalPolicy(db);
+}
+
+/** The keys whose value differs, with both values: what an audit entry of a change names. */
+export function changedToggles(
+  before: Toggles,
+  after: Toggles,
+): Record<string, { from: boolean; to: boolean }> {
+  const out: Record<string, { from: boolean; to: boolean }> = {};
+  for (const key of TOGGLE_KEYS)
+    if (before[key] !== after[key]) out[key] = { from: before[key], to: after[key] };
+  return out;
 }
 
 /** Writes a machine's own policy, raising its version; creates the override when there was none. */
-export function saveVmToggles(db: Db, vmId: string, toggles: Toggles, now = new Date()): void {
+export function saveVmToggles(db: Db, vmId: string, toggles: Toggles, now = new Date()): MonitoringPolicy {
   db.prepare(
     `INSERT INTO vm_monitoring_policies (vm_id, toggles, version, updated_utc) VALUES (?, ?, 1, ?)
      ON CONFLICT (vm_id) DO UPDATE SET toggles = excluded.toggles, version = version + 1, updated_utc = excluded.updated_utc`,
   ).run(vmId, JSON.stringify(toggles), now.toISOString());
+  return effectivePolicy(db, vmId);
 }
 
 export interface MaintenanceEntry {
@@ -85,4 +156,26 @@ export function maintenanceList(db: Db, admin: AdminRow): MaintenanceEntry[] {
   return rows
     .filter((row) => (row.toggles === null ? globalOn : parseToggles(row.toggles).maintenanceMode))
     .map((row) => ({ virtualMachineId: row.id, employeeName: row.employee_name }));
+}
+
+export interface AssignableEmployee {
+  id: string;
+  displayName: string;
+}
+
+/**
+ * Active employee accounts a scope may name: all of them for a Super Administrator, otherwise those on
+ * machines the administrator may see.
+ */
+export function assignableEmployees(db: Db, admin: AdminRow): AssignableEmployee[] {
+  const cond = visibleVmCondition(admin);
+  const everyone = admin.role === 'SuperAdministrator';
+  const rows = db
+    .prepare(
+      `SELECT e.id, e.display_name FROM employee_accounts e LEFT JOIN vms v ON v.id = e.virtual_machine_id
+       WHERE e.status = 'Active' ${everyone ? '' : `AND v.id IS NOT NULL AND ${cond.sql}`}
+       ORDER BY e.display_name COLLATE NOCASE, e.id`,
+    )
+    .all(...(everyone ? [] : cond.params)) as { id: string; display_name: string }[];
+  return rows.map((r) => ({ id: r.id, displayName: r.display_name }));
 }

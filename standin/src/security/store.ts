@@ -163,3 +163,29 @@ export function lockoutsInEffect(db: Db): number {
       .get() as { n: number }
   ).n;
 }
+
+export function getViolation(db: Db, id: string): ViolationRow | undefined {
+  return db.prepare('SELECT * FROM security_violations WHERE id = ?').get(id) as ViolationRow | undefined;
+}
+
+/** Marks a violation cleared; its lockout, and any timer on it, end with it. */
+export function markCleared(db: Db, id: string, clearedUtc: string): void {
+  db.prepare(
+    `UPDATE security_violations SET cleared_utc = ?, lockout_in_effect = 0, auto_clear_utc = NULL
+     WHERE id = ? AND cleared_utc IS NULL`,
+  ).run(clearedUtc, id);
+}
+
+export function setLockTimer(db: Db, id: string, autoClearUtc: string): void {
+  db.prepare('UPDATE security_violations SET auto_clear_utc = ? WHERE id = ?').run(autoClearUtc, id);
+}
+
+/** Outstanding violations whose lock timer has run out by `nowUtc` (ISO texts compare in time order). */
+export function dueLockTimers(db: Db, nowUtc: string): ViolationRow[] {
+  return db
+    .prepare(
+      `SELECT * FROM security_violations
+       WHERE cleared_utc IS NULL AND auto_clear_utc IS NOT NULL AND auto_clear_utc <= ? ORDER BY auto_clear_utc`,
+    )
+    .all(nowUtc) as ViolationRow[];
+}

@@ -5,8 +5,11 @@ import { beginBreak, finishBreak, overstayBreak } from '../breaks/events.ts';
 import { badRequest, forbidden, notFound } from '../http/errors.ts';
 import { bodyObject, checkStoredText, optionalString, requiredString } from '../http/validate.ts';
 import { demoAccounts } from './accounts.ts';
+import type { SimulationSwitches } from './simulation.ts';
 import { changeVmStatus } from '../workstations/events.ts';
 import { getVm, issueAgentToken } from '../workstations/store.ts';
+import { releaseDueLockouts, reportViolation } from '../security/events.ts';
+import { violationRecord } from '../security/store.ts';
 
 function optionalBool(body: Record<string, unknown>, name: string): boolean | undefined {
   const v = body[name];
@@ -34,6 +37,7 @@ export async function controlRoutes(
       sim.get('/accounts', async () => demoAccounts(ctx));
 
       sim.post('/reset', async (_request, reply) => {
+        ctx.sim.clock.reset();
         await reseed();
         return reply.code(204).send();
       });
@@ -118,14 +122,51 @@ export async function controlRoutes(
         return reply.code(204).send();
       });
 
+      // The service's clock: moving it on runs what falls due on the way (lock timers).
+      sim.get('/clock', async () => ({ nowUtc: ctx.sim.clock.now().toISOString() }));
+      sim.post('/clock/advance', async (request) => {
+        const minutes = bodyObject(request.body).minutes;
+        if (
+          typeof minutes !== 'number' ||
+          !Number.isFinite(minutes) ||
+          minutes <= 0 ||
+          minutes > 60 * 24 * 366
+        )
+          throw badRequest('minutes must be a positive number of at most a year.');
+        const now = ctx.sim.clock.advance(minutes * 60_000);
+        const released = releaseDueLockouts(ctx, now);
+        return { nowUtc: now.toISOString(), released };
+      });
+
+      // An agent's report of a violation on a chosen machine, as the simulation raises them.
+      sim.post('/violations', async (request) => {
+        const body = bodyObject(request.body);
+        const vmId = requiredString(body, 'vmId', 'vmId');
+        const type = checkStoredText(requiredString(body, 'type', 'type'), 'type');
+        const row = reportViolation(ctx, {
+          vmId,
+          type,
+          severity: optionalString(body, 'severity'),
+          detail: optionalString(body, 'detail'),
+          targetUrl: optionalString(body, 'targetUrl'),
+          targetApplication: optionalString(body, 'targetApplication'),
+          snapshot: optionalBool(body, 'snapshot') ?? true,
+        });
+        if (!row) throw notFound('No such virtual machine.');
+        return violationRecord(row);
+      });
+
       sim.get('/state', async () => ({ running: ctx.sim.running, paused: ctx.sim.paused }));
-      const switches = (body: unknown): { status?: boolean; breaks?: boolean } => {
+      const switches = (body: unknown): Partial<SimulationSwitches> => {
         const b = bodyObject(body);
-        const status = optionalBool(b, 'status');
-        const breaks = optionalBool(b, 'breaks');
-        return status === undefined && breaks === undefined
-          ? { status: true, breaks: true }
-          : { status, breaks };
+        const parts: Partial<SimulationSwitches> = {
+          status: optionalBool(b, 'status'),
+          breaks: optionalBool(b, 'breaks'),
+          violations: optionalBool(b, 'violations'),
+        };
+        return Object.values(parts).every((v) => v === undefined)
+          ? { status: true, breaks: true, violations: true }
+          : parts;
       };
       sim.post('/pause', async (request) => {
         const s = switches(request.body);

@@ -3,6 +3,7 @@ import { beginBreak, finishBreak, overstayBreak } from '../breaks/events.ts';
 import { runningBreak, runningBreaks } from '../breaks/store.ts';
 import { changeVmStatus } from '../workstations/events.ts';
 import { allVms, recordAgentReports } from '../workstations/store.ts';
+import { releaseDueLockouts, reportRandomViolation } from '../security/events.ts';
 
 // Where a machine's status goes next, with weights: mostly short hiccups that recover.
 const NEXT: Record<string, [string, number][]> = {
@@ -29,14 +30,37 @@ const PLANNED_MINUTES = [5, 10, 15];
 export interface SimulationSwitches {
   status: boolean;
   breaks: boolean;
+  violations: boolean;
 }
+
+/** The service's clock: real time moved on by whatever tests and demos have skipped ahead. */
+export class SimClock {
+  private offsetMs = 0;
+
+  now(): Date {
+    return new Date(Date.now() + this.offsetMs);
+  }
+
+  advance(ms: number): Date {
+    this.offsetMs += ms;
+    return this.now();
+  }
+
+  reset(): void {
+    this.offsetMs = 0;
+  }
+}
+
+/** How often a tick raises a new violation somewhere in the estate. */
+const VIOLATION_CHANCE = 0.04;
 
 /**
  * The simulated estate: every tick the agents report in (last seen, CPU, memory), now and then a machine
  * changes status, and breaks start, run over and end, each with its hub event.
  */
 export class Simulation {
-  readonly paused: SimulationSwitches = { status: false, breaks: false };
+  readonly paused: SimulationSwitches = { status: false, breaks: false, violations: false };
+  readonly clock = new SimClock();
   private timer: NodeJS.Timeout | null = null;
 
   constructor(
@@ -76,11 +100,15 @@ export class Simulation {
     return items[items.length - 1]![0];
   }
 
-  tick(now = new Date()): void {
+  tick(now = this.clock.now()): void {
     const ctx = this.ctx();
     this.heartbeat(ctx, now);
     if (!this.paused.status && this.random() < 0.35) this.changeOneStatus(ctx, now);
     if (!this.paused.breaks) this.moveBreaks(ctx, now);
+    // Lock timers run on the server whatever else is paused: an employee must never stay locked past one.
+    releaseDueLockouts(ctx, now);
+    if (!this.paused.violations && this.random() < VIOLATION_CHANCE)
+      reportRandomViolation(ctx, this.random, now);
   }
 
   private heartbeat(ctx: AppContext, now: Date): void {

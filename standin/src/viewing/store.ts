@@ -4,48 +4,13 @@
 import { createHash, randomBytes, randomUUID, timingSafeEqual } from 'node:crypto';
 import type { Db } from '../db/database.ts';
 import type { AppliedQuality } from './presets.ts';
+import { effectiveToggles } from '../policies/store.ts';
 
 export interface Capabilities {
   audioPermitted: boolean;
   remoteControlPermitted: boolean;
   twoWayChat: boolean;
   microphonePermitted: boolean;
-}
-
-interface PolicySwitches {
-  screenStreaming: boolean;
-  audio: boolean;
-  remoteControl: boolean;
-  twoWayChat: boolean;
-  microphone: boolean;
-}
-
-/** The switches a never-customised policy holds. */
-const DEFAULT_SWITCHES: PolicySwitches = {
-  screenStreaming: true,
-  audio: false,
-  remoteControl: false,
-  twoWayChat: true,
-  microphone: false,
-};
-
-function switchesFrom(text: string | undefined, base: PolicySwitches): PolicySwitches {
-  if (!text) return base;
-  const stored = JSON.parse(text) as Record<string, unknown>;
-  const out = { ...base };
-  for (const key of Object.keys(out) as (keyof PolicySwitches)[]) {
-    if (typeof stored[key] === 'boolean') out[key] = stored[key];
-  }
-  return out;
-}
-
-/** The policy in force on a machine: its own, else the global one, else the defaults. */
-export function policySwitches(db: Db, vmId: string): PolicySwitches {
-  const global = db.prepare('SELECT toggles FROM global_monitoring_policy WHERE id = 1').get() as
-    { toggles: string } | undefined;
-  const own = db.prepare('SELECT toggles FROM vm_monitoring_policies WHERE vm_id = ?').get(vmId) as
-    { toggles: string } | undefined;
-  return switchesFrom(own?.toggles, switchesFrom(global?.toggles, DEFAULT_SWITCHES));
 }
 
 interface ConsentRow {
@@ -68,7 +33,8 @@ function consents(db: Db, vmId: string): ConsentRow {
 
 /** Audio, control and the microphone need the policy and the employee's consent; chat needs the policy. */
 export function capabilitiesFor(db: Db, vmId: string): Capabilities & { streamingAllowed: boolean } {
-  const p = policySwitches(db, vmId);
+  // The policy in force: the machine's own, else the global one, else the built-in defaults.
+  const p = effectiveToggles(db, vmId);
   const c = consents(db, vmId);
   return {
     streamingAllowed: p.screenStreaming,
