@@ -22,7 +22,7 @@ export const SECTION_PAGES: SectionPages = {
   messages: null,
   recordings: null,
   screenshots: null,
-  security: null,
+  security: lazySectionPage(() => import('../security/SecurityCenterPage'), 'SecurityCenterPage'),
   logs: lazySectionPage(() => import('../security/ActivityAuditPage'), 'ActivityAuditPage'),
   analytics: null,
   admins: null,

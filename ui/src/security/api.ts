@@ -1,10 +1,10 @@
 // Calls of the security area: violations and posture (read by the frame's polls too), the activity
 // samples and the administrator names. The audit list and the screenshot read are shared, in audit/.
-import { callJson } from '../service/call';
-import { buildQuery } from '../service/query';
-import type { LockedWorkstation, SecurityPosture } from '../frame/types';
+import { callJson, callVoid } from '../service/call';
+import { buildQuery, pathSegment } from '../service/query';
+import type { LockedWorkstation } from '../frame/types';
 import type { AdministratorRecord } from '../session/types';
-import type { ActivityList, ActivityQuery } from './types';
+import type { ActivityList, ActivityQuery, SecurityPostureReport, SecurityViolation } from './types';
 
 export function activityQueryString(query: ActivityQuery): string {
   return buildQuery([
@@ -29,27 +29,53 @@ export function loadAdministrators(): Promise<AdministratorRecord[]> {
   });
 }
 
-interface ViolationEntry {
-  virtualMachineId: string;
-  employeeName?: string | null;
-  lockoutInEffect?: boolean;
-}
-
-/** Outstanding violations that hold a lockout notice on the employee's screen now. */
-export async function loadLockedWorkstations(): Promise<LockedWorkstation[]> {
-  const violations = await callJson<ViolationEntry[]>('/api/security-violations?cleared=false', {
+/** Outstanding violations only, or every one with `includeCleared`; optionally for one machine. */
+export function loadSecurityViolations(
+  options: { includeCleared?: boolean; vmId?: string } = {},
+): Promise<SecurityViolation[]> {
+  const query = buildQuery([
+    ['vmId', options.vmId],
+    ['cleared', options.includeCleared ? undefined : 'false'],
+  ]);
+  return callJson<SecurityViolation[]>(`/api/security-violations${query}`, {
     fallback: 'Failed to load security violations.',
   });
-  return violations
-    .filter((violation) => violation.lockoutInEffect === true)
-    .map((violation) => ({
-      virtualMachineId: violation.virtualMachineId,
-      employeeName: violation.employeeName ?? '',
-    }));
 }
 
-export function loadSecurityPosture(): Promise<SecurityPosture> {
-  return callJson<SecurityPosture>('/api/security/posture', {
+export function clearSecurityViolation(id: string): Promise<void> {
+  return callVoid(`/api/security-violations/${pathSegment(id)}/clear`, {
+    method: 'POST',
+    fallback: 'Failed to clear the violation.',
+  });
+}
+
+export function setLockTimer(id: string, minutes: number): Promise<void> {
+  return callVoid(`/api/security-violations/${pathSegment(id)}/lock-timer`, {
+    method: 'POST',
+    body: { minutes },
+    fallback: 'Failed to set the auto-release timer.',
+  });
+}
+
+/**
+ * Machines showing a lockout notice now, once each: two locking violations on one machine are still
+ * one locked machine.
+ */
+export async function loadLockedWorkstations(): Promise<LockedWorkstation[]> {
+  const violations = await loadSecurityViolations();
+  const byMachine = new Map<string, LockedWorkstation>();
+  for (const v of violations) {
+    if (v.lockoutInEffect !== true || byMachine.has(v.virtualMachineId)) continue;
+    byMachine.set(v.virtualMachineId, {
+      virtualMachineId: v.virtualMachineId,
+      employeeName: v.employeeName ?? '',
+    });
+  }
+  return [...byMachine.values()];
+}
+
+export function loadSecurityPosture(): Promise<SecurityPostureReport> {
+  return callJson<SecurityPostureReport>('/api/security/posture', {
     fallback: 'Failed to load the security posture.',
   });
 }
