@@ -26,7 +26,7 @@ export const SECTION_PAGES: SectionPages = {
   logs: lazySectionPage(() => import('../security/ActivityAuditPage'), 'ActivityAuditPage'),
   analytics: null,
   admins: null,
-  policies: null,
+  policies: lazySectionPage(() => import('../policies/MonitoringPoliciesPage'), 'MonitoringPoliciesPage'),
   tolvane: null,
   settings: null,
 };
