@@ -104,10 +104,10 @@ describe('console frame: sections', () => {
     await user.type(search, 'jane');
     expect(search).toHaveValue('jane');
 
-    await user.click(screen.getByRole('button', { name: 'Security Center' }));
-    expect(window.location.pathname).toBe('/security');
-    expect(screen.getByRole('heading', { level: 1, name: 'Security Center' })).toBeInTheDocument();
-    expect(screen.getByText('Security Center is coming soon')).toBeInTheDocument();
+    await user.click(screen.getByRole('button', { name: 'Administrators' }));
+    expect(window.location.pathname).toBe('/admins');
+    expect(screen.getByRole('heading', { level: 1, name: 'Administrators' })).toBeInTheDocument();
+    expect(screen.getByText('Administrators is coming soon')).toBeInTheDocument();
     expect(search).toHaveValue('');
     expect(search).toBeDisabled();
 

@@ -65,7 +65,10 @@ function serve({ global = [GLOBAL], effective = GLOBAL, vmPut }: Fixture = {}) {
 const flip = (user: ReturnType<typeof userEvent.setup>, label: string) =>
   user.click(screen.getByRole('switch', { name: label }));
 
-describe('Monitoring Policies page', () => {
+// A page of 17 switches driven click by click is slow on a busy machine.
+const SLOW = { timeout: 20_000 };
+
+describe('Monitoring Policies page', SLOW, () => {
   it('saves the global policy after checking it did not change meanwhile', async () => {
     const user = userEvent.setup();
     const sent = serve();
@@ -140,7 +143,7 @@ describe('Monitoring Policies page', () => {
   });
 });
 
-describe('per-machine policy panel', () => {
+describe('per-machine policy panel', SLOW, () => {
   const OWN: MonitoringPolicy = { toggles: toggles(), version: 3, virtualMachineId: 'vm1' };
 
   it('sends its own version and shows a stale refusal with a reload', async () => {

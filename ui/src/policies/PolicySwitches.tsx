@@ -34,7 +34,7 @@ function SwitchRow({
         <span className={styles.switchLabel}>
           <span id={`${id}-label`}>{feature.label}</span>
           {feature.sensitive && (
-            <Badge tone="warning" title={sensitiveHint}>
+            <Badge tone="warning" className={styles.deepAmber} title={sensitiveHint}>
               SENSITIVE
             </Badge>
           )}

@@ -28,7 +28,6 @@ export function SaveQuestions({ question, maintenanceWarning, onAnswer }: SaveQu
         open={question?.kind === 'maintenance'}
         title="Maintenance mode is ON"
         body={maintenanceWarning}
-        tone="danger"
         confirmLabel="Save anyway"
         busyLabel="Saving…"
         onConfirm={() => undefined}
@@ -57,7 +56,7 @@ export function SaveQuestions({ question, maintenanceWarning, onAnswer }: SaveQu
               <Button icon={<RefreshCw size={16} />} onClick={() => onAnswer('reload')}>
                 Reload
               </Button>
-              <Button variant="danger" onClick={() => onAnswer('proceed')}>
+              <Button variant="primary" onClick={() => onAnswer('proceed')}>
                 Overwrite
               </Button>
             </div>

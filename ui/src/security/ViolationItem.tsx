@@ -18,6 +18,13 @@ import {
 } from './violations';
 import styles from './SecurityCenter.module.css';
 
+/** The darker text the light theme needs on red and amber pills. */
+function deepTone(colour: string): string | undefined {
+  if (colour === 'red') return styles.deepRed;
+  if (colour === 'amber') return styles.deepAmber;
+  return undefined;
+}
+
 type Shot = { state: 'loading' } | { state: 'failed' } | { state: 'loaded'; blob: Blob };
 
 function Snapshot({ screenshotRef }: { screenshotRef: string }): ReactElement {
@@ -92,15 +99,22 @@ export function ViolationItem({ violation: v, now, onClear, onTimer }: Violation
     <li className={[styles.violation, outstanding ? '' : styles.cleared].join(' ')} data-testid="violation">
       <div className={styles.violationHead}>
         <div className={styles.violationTags}>
-          <Badge tone={toneOfColour(type.colour)}>{type.text}</Badge>
+          <Badge tone={toneOfColour(type.colour)} className={deepTone(type.colour)}>
+            {type.text}
+          </Badge>
           {severity && <span className={styles[`text_${severity.colour}`]}>{severity.text}</span>}
           {v.source === 'Tolvane' && v.policyLabel && (
             <span className={styles.quiet}>by {v.policyLabel}</span>
           )}
-          {outstanding && v.lockoutInEffect && <Badge tone="danger">LOCKED</Badge>}
+          {outstanding && v.lockoutInEffect && (
+            <Badge tone="danger" className={styles.deepRed}>
+              LOCKED
+            </Badge>
+          )}
           {lockoutOff(v) && (
             <Badge
               tone="warning"
+              className={styles.deepAmber}
               title="This violation would hold a full-screen notice, but Violation lockout is switched off for this machine."
             >
               LOCKOUT OFF
@@ -123,7 +137,7 @@ export function ViolationItem({ violation: v, now, onClear, onTimer }: Violation
               )}
               <Button
                 size="sm"
-                variant={v.lockoutInEffect ? 'danger' : 'secondary'}
+                variant={v.lockoutInEffect ? 'primary' : 'secondary'}
                 onClick={() => onClear(v)}
               >
                 {v.lockoutInEffect ? 'Unfreeze' : 'Clear'}
