@@ -67,6 +67,7 @@ describe('security center (browser)', () => {
       await timer.getByRole('button', { name: 'Set timer' }).click();
       await timer.waitFor({ state: 'detached' });
       await timed.getByText(/^AUTO-RELEASE /).waitFor();
+      await accessibleInBothThemes(page, 'main');
       expect(await timed.getByRole('button', { name: 'Put a timer' }).count()).toBe(0);
 
       // Not yet due: still locked after ten minutes of service time.

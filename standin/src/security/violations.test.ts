@@ -132,4 +132,15 @@ describe('security violations', () => {
     });
     expect(late.status).toBe(409);
   });
+
+  it('a simulation tick past the release time releases the lockout too', async () => {
+    const v = await report('VM-0007', 'TamperAttempt');
+    await send('POST', `/api/security-violations/${v.id}/lock-timer`, tokens.super, { minutes: 15 });
+    const sim = server.ctx.sim;
+    sim.setPaused({ status: true, breaks: true, violations: true });
+    sim.tick(new Date(sim.clock.now().getTime() + 14 * 60_000));
+    expect((await outstanding()).some((o) => o.id === v.id)).toBe(true);
+    sim.tick(new Date(sim.clock.now().getTime() + 16 * 60_000));
+    expect((await outstanding()).some((o) => o.id === v.id)).toBe(false);
+  });
 });

@@ -121,7 +121,11 @@ export function ViolationItem({ violation: v, now, onClear, onTimer }: Violation
             </Badge>
           )}
           {outstanding && v.autoClearUtc && (
-            <Badge tone="info" title={`Auto-releases at ${timeText(v.autoClearUtc)}`}>
+            <Badge
+              tone="info"
+              className={styles.deepBlue}
+              title={`Auto-releases at ${timeText(v.autoClearUtc)}`}
+            >
               AUTO-RELEASE {autoReleaseText(v.autoClearUtc, now)}
             </Badge>
           )}
