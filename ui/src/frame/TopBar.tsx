@@ -22,7 +22,7 @@ export interface TopBarProps {
 
 export function TopBar({ onOpenMenu }: TopBarProps): ReactElement {
   const { me } = useFrameSession();
-  const { rows } = useEstate();
+  const { rows, error: rowsError } = useEstate();
   const { liveStatus } = useLiveStatus();
   const { posture } = useAttention();
   const { section, searchText, setSearchText } = useNavigation();
@@ -33,6 +33,8 @@ export function TopBar({ onOpenMenu }: TopBarProps): ReactElement {
   const health = estateHealth(rows, liveStatus);
   const searchEnabled = SEARCH_SECTIONS.has(section);
   const short = fit !== 'full';
+  // A refused list says nothing about the estate: no verdict rather than "No VMs enrolled".
+  const refused = rowsError?.status === 403 && rows.length === 0;
   const folded = short && !searchOpen;
 
   // A section without the search, or room for the whole field, needs no unfolded search.
@@ -104,21 +106,23 @@ export function TopBar({ onOpenMenu }: TopBarProps): ReactElement {
       )}
 
       <div className={styles.right}>
-        <span
-          className={`${styles.pill} ${styles[health.tone]}`}
-          data-tone={health.tone}
-          title={short ? health.label : undefined}
-        >
-          <span className={styles.dot} aria-hidden="true" />
-          {short ? (
-            <>
-              {health.count !== null && <span aria-hidden="true">{health.count}</span>}
-              <span className="ov-visually-hidden">{health.label}</span>
-            </>
-          ) : (
-            health.label
-          )}
-        </span>
+        {!refused && (
+          <span
+            className={`${styles.pill} ${styles[health.tone]}`}
+            data-tone={health.tone}
+            title={short ? health.label : undefined}
+          >
+            <span className={styles.dot} aria-hidden="true" />
+            {short ? (
+              <>
+                {health.count !== null && <span aria-hidden="true">{health.count}</span>}
+                <span className="ov-visually-hidden">{health.label}</span>
+              </>
+            ) : (
+              health.label
+            )}
+          </span>
+        )}
         {posture && fit !== 'tight' && (
           <span
             className={`${styles.pill} ${styles.posture} ${postureTone}`}
