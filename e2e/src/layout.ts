@@ -106,3 +106,7 @@ export function layoutShot(mode: string, name: string): string {
 }
 
 const LAYOUT_SHOTS = join(OUTPUT_DIR, 'layout');
+
+/** The families of the typefaces the page has loaded (the console ships its own; none come from afar). */
+export const LOADED_FONTS = `document.fonts.ready.then(() =>
+  [...new Set([...document.fonts].filter((f) => f.status === 'loaded').map((f) => f.family.replace(/"/g, '')))].sort())`;

@@ -7,6 +7,7 @@ import { test } from '../../src/browser.ts';
 import { sectionTitle, submitSignIn } from '../../src/consolePage.ts';
 import {
   FRAME_PROBE,
+  LOADED_FONTS,
   LAYOUT_WIDTHS,
   layoutShot,
   VM_TABLE_PROBE,
@@ -45,6 +46,12 @@ describe('layout (browser)', () => {
         await page.goto(consoleUrl('/vms'));
         await sectionTitle(page, 'Virtual Machines').waitFor();
         await page.getByRole('table', { name: 'Virtual machines' }).getByRole('button').first().waitFor();
+        if (width === 1440) {
+          // Drawn in the packaged typefaces, with no font host to reach.
+          expect(await page.evaluate(LOADED_FONTS)).toEqual(
+            expect.arrayContaining(['Inter Variable', 'JetBrains Mono Variable']),
+          );
+        }
         const vms = await frameAt(page, `vms-${width}`);
         expect(vms, `virtual machines at ${width}`).toMatchObject({ width, outside: [], overflow: 0 });
         const table = (await page.evaluate(VM_TABLE_PROBE)) as TableReport;

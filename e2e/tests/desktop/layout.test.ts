@@ -4,6 +4,7 @@ import { describe, expect } from 'vitest';
 import { byRole, test } from '../../src/hostFixture.ts';
 import {
   FRAME_PROBE,
+  LOADED_FONTS,
   LAYOUT_WIDTHS,
   layoutShot,
   VM_TABLE_PROBE,
@@ -36,6 +37,12 @@ describe('layout (desktop host)', () => {
 
         await page.goto(`${APP_ORIGIN}/vms`);
         await page.waitForSelector('table[aria-label="Virtual machines"] tbody button');
+        if (width === 1440) {
+          // Drawn in the packaged typefaces, with no font host to reach.
+          expect(await page.evaluate(LOADED_FONTS)).toEqual(
+            expect.arrayContaining(['Inter Variable', 'JetBrains Mono Variable']),
+          );
+        }
         const vms = (await page.evaluate(FRAME_PROBE)) as FrameReport;
         await page.screenshot({ path: layoutShot('desktop', `vms-${width}`) });
         expect(vms, `virtual machines at ${width}`).toMatchObject({ width, outside: [], overflow: 0 });
