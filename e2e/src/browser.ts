@@ -30,7 +30,7 @@ export interface BrowserFixtures {
 }
 
 export const test = base.extend<BrowserFixtures & { browser: Browser; bypassCsp: boolean }>({
-  // `test.scoped({ bypassCsp: true })` sets the console's content policy aside in a file's test
+  // `test.override({ bypassCsp: true })` sets the console's content policy aside in a file's test
   // contexts only (for injected checking scripts); the console still sends it.
   bypassCsp: false,
   browser: [

@@ -43,7 +43,7 @@ export const SCREENS: Screen[] = [
     name: 'employee sign-in',
     who: 'nobody',
     path: '/employee',
-    show: (p) => p.getByLabel('Email address').waitFor(),
+    show: (p) => heading(p, 'Employee Portal'),
   },
   { name: 'dashboard', who: 'superAdmin', path: '/', show: (p) => heading(p, /^Welcome back/) },
   {
@@ -159,7 +159,7 @@ async function streamPath(): Promise<string> {
 }
 
 describe('accessibility (browser)', () => {
-  test.scoped({ bypassCsp: true });
+  test.override({ bypassCsp: true });
 
   test.for(SCREENS)(
     '$name has no critical or serious violation in either theme',

@@ -152,8 +152,10 @@ export function TopBar({ onOpenMenu }: TopBarProps): ReactElement {
           </Hint>
         )}
         <NotificationsButton />
+        {/* Not modal: a modal menu hides the page from assistive technology while its controls stay
+            focusable. */}
         {fit === 'tight' && (
-          <DropdownMenu.Root>
+          <DropdownMenu.Root modal={false}>
             <DropdownMenu.Trigger asChild>
               <IconButton label="More" icon={<MoreHorizontal size={18} />} />
             </DropdownMenu.Trigger>
