@@ -45,7 +45,7 @@ export const SCREENS: Screen[] = [
     path: '/employee',
     show: (p) => heading(p, 'Employee Portal'),
   },
-  { name: 'dashboard', who: 'superAdmin', path: '/', show: (p) => heading(p, /^Welcome back/) },
+  { name: 'dashboard', who: 'superAdmin', path: '/', show: (p) => heading(p, /^Welcome back, /) },
   {
     name: 'virtual machines',
     who: 'superAdmin',

@@ -16,7 +16,7 @@ import {
 } from '../../src/layout.ts';
 import { superAdmin } from '../../src/sim.ts';
 
-const welcomed = (page: Page) => page.getByRole('heading', { name: /^Welcome back/ });
+const welcomed = (page: Page) => page.getByRole('heading', { name: /^Welcome back, / });
 
 async function frameAt(page: Page, name: string): Promise<FrameReport> {
   const report = (await page.evaluate(FRAME_PROBE)) as FrameReport;

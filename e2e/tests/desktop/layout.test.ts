@@ -14,7 +14,7 @@ import {
 import { APP_ORIGIN } from '../../src/settings.ts';
 import { superAdmin } from '../../src/sim.ts';
 
-const WELCOMED = `[...document.querySelectorAll('h2')].some((h) => h.textContent.startsWith('Welcome back'))`;
+const WELCOMED = `[...document.querySelectorAll('h2')].some((h) => h.textContent.startsWith('Welcome back, '))`;
 
 describe('layout (desktop host)', () => {
   test('the frame fits every width and stays in place', { timeout: 180_000 }, async ({ page }) => {
