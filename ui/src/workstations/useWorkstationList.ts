@@ -10,7 +10,7 @@ export interface WorkstationListError {
   /** The service's error code (for example "password_change_required"), or null. */
   code: string | null;
   /** The HTTP status of a refusal (403: not allowed), or null for other failures. */
-  status: number | null;
+  status?: number | null;
 }
 
 export type RowsUpdate = (rows: readonly WorkstationRow[]) => readonly WorkstationRow[];
