@@ -22,8 +22,9 @@ bench: setup
 	@ORVALIS_SKIP_SETUP=1 $(MAKE) --no-print-directory host
 	@ORVALIS_SKIP_SETUP=1 scripts/bench
 
+# Rebuilds only when the console's sources or build settings changed.
 ui: setup
-	npm run build -w ui
+	@BUILD=$(BUILD) scripts/build-ui
 
 host: ui
 	cmake -S host -B $(HOST_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null

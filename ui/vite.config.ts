@@ -16,6 +16,10 @@ export default defineConfig(({ command }) => {
       __ORVALIS_DEMO_REQUEST_LINK__: JSON.stringify(config.demoRequestLink),
     },
     build: {
+      // The desktop host's web view is Chromium 102: the CSS minifier must keep the fallbacks it needs
+      // (100vh before 100dvh, unprefixed backdrop-filter) and the scripts must not use newer syntax.
+      target: 'chrome102',
+      cssTarget: 'chrome102',
       outDir: 'dist',
       emptyOutDir: true,
       sourcemap: false,

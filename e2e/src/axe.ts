@@ -1,5 +1,7 @@
-// Accessibility checks with axe-core inside the page under test. The engine goes in through the
-// DevTools protocol, which the console's content policy does not govern.
+// Accessibility checks with axe-core inside the page under test. The engine goes in as a script
+// element (the browser's own injection) in contexts made with `bypassCsp` (see src/browser.ts): the
+// console's content policy stays as shipped and is set aside for that test context only. Elsewhere it
+// goes in through the DevTools protocol, which the policy does not govern.
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import type { Locator, Page } from 'playwright-core';
@@ -8,8 +10,12 @@ const AXE_SOURCE = readFileSync(createRequire(import.meta.url).resolve('axe-core
 
 /** Critical and serious violations inside `selector`, one line each ("rule: target, target"). */
 export async function seriousViolations(page: Page, selector: string): Promise<string[]> {
-  const loaded = await page.evaluate('typeof window.axe === "object"');
-  if (!loaded) await page.evaluate(AXE_SOURCE);
+  const loaded = (): Promise<unknown> => page.evaluate('typeof window.axe === "object"');
+  if (!(await loaded())) {
+    // A context that keeps the policy refuses the script element; the engine then goes in by DevTools.
+    await page.addScriptTag({ content: AXE_SOURCE }).catch(() => undefined);
+    if (!(await loaded())) await page.evaluate(AXE_SOURCE);
+  }
   return page.evaluate(async (context) => {
     interface AxeResult {
       violations: { id: string; impact?: string | null; nodes: { target: unknown[] }[] }[];

@@ -29,7 +29,10 @@ export interface BrowserFixtures {
   consoleUrl: (path?: string) => string;
 }
 
-export const test = base.extend<BrowserFixtures & { browser: Browser }>({
+export const test = base.extend<BrowserFixtures & { browser: Browser; bypassCsp: boolean }>({
+  // `test.override({ bypassCsp: true })` sets the console's content policy aside in a file's test
+  // contexts only (for injected checking scripts); the console still sends it.
+  bypassCsp: false,
   browser: [
     // eslint-disable-next-line no-empty-pattern
     async ({}, use) => {
@@ -39,9 +42,12 @@ export const test = base.extend<BrowserFixtures & { browser: Browser }>({
     },
     { scope: 'file' },
   ],
-  page: async ({ browser, task }, use) => {
+  page: async ({ browser, task, bypassCsp }, use) => {
     await sim.reset();
-    const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+    const context = await browser.newContext({
+      viewport: { width: 1400, height: 900 },
+      bypassCSP: bypassCsp,
+    });
     context.setDefaultTimeout(10_000);
     const page = await context.newPage();
     const consoleLog: string[] = [];

@@ -102,7 +102,7 @@ export async function buildService(
     }
   });
   installErrorHandling(app);
-  if (settings.logRequests) installRequestLog(app);
+  if (settings.logRequests) installRequestLog(app, settings.requestLogFile);
   installHostCheck(app, () => ctx.settings.allowedHosts);
   await installOrigins(app, () => ctx.settings.allowedOrigins);
   await app.register(cookie);

@@ -19,6 +19,10 @@ async function main(): Promise<void> {
     `standin: listening on http://${host}:${port} (data ${settings.dataDir}${reset ? ', reseeded' : ''}; control API ${settings.control ? 'on' : 'off'}; simulation ${app.standin.sim.running ? 'on' : 'off'})\n`,
   );
 
+  if (settings.logRequests && settings.requestLogFile) {
+    process.stdout.write(`standin: requests are logged to ${settings.requestLogFile}\n`);
+  }
+
   let consoleServer: ReturnType<typeof serveConsole> | null = null;
   if (consoleDir) {
     consoleServer = serveConsole(consoleDir, settings);

@@ -27,6 +27,8 @@ export interface StandinSettings {
   passwordHashCost: number;
   loginThrottle: { windowSeconds: number; perAccount: number; perAddress: number };
   logRequests: boolean;
+  /** Where the request log goes; null: standard output. */
+  requestLogFile: string | null;
 }
 
 export const DEFAULT_DEMO_PASSWORD = 'Orvalis-Demo-2025';
@@ -51,6 +53,7 @@ export function defaultSettings(overrides: Partial<StandinSettings> = {}): Stand
     passwordHashCost: 16384,
     loginThrottle: { windowSeconds: 60, perAccount: 10, perAddress: 50 },
     logRequests: false,
+    requestLogFile: null,
   };
   const settings = { ...base, ...overrides };
   // A service origin given without its host names still answers to its own name.
@@ -101,6 +104,7 @@ export function settingsFromEnv(
     ),
     control: env.STANDIN_CONTROL === '1',
     logRequests: env.STANDIN_QUIET !== '1',
+    requestLogFile: env.STANDIN_REQUEST_LOG ? resolve(env.STANDIN_REQUEST_LOG) : null,
   });
   if (env.STANDIN_DEMO_PASSWORD) {
     if (env.STANDIN_DEMO_PASSWORD.length < 12)

@@ -3,6 +3,9 @@ import { createRoot } from 'react-dom/client';
 import { App } from './app/App';
 import { initTheme } from './frame/theme';
 import { shareStyleNonce } from './kit/styleNonce';
+// The console's typefaces ship with it (an offline machine still gets them); see config/README.md.
+import '@fontsource-variable/inter';
+import '@fontsource-variable/jetbrains-mono';
 // The visual kit's tokens and base rules, once for every face.
 import './kit/theme.css';
 

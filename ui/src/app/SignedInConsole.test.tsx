@@ -6,6 +6,7 @@ import { ApiError } from '../service/errors';
 import { quietFeedHandlers } from '../test/feeds';
 import { api, startServiceServer } from '../test/serviceServer';
 import { ownRecord } from '../test/renderInFrame';
+import { SECTION_PAGES } from './sectionPages';
 import { SignedInConsole } from './SignedInConsole';
 import type { WorkstationRow } from '../workstations/types';
 import { loadWorkstationRows } from '../workstations/loadRows';
@@ -42,8 +43,11 @@ function serve(options: { tabs?: unknown; vms?: Record<string, unknown>[] } = {}
   );
 }
 
-function renderFrame(role: string, loadRows: () => Promise<WorkstationRow[]> = loadWorkstationRows): void {
-  render(
+function renderFrame(
+  role: string,
+  loadRows: () => Promise<WorkstationRow[]> = loadWorkstationRows,
+): ReturnType<typeof render> {
+  return render(
     <SignedInConsole
       me={me}
       role={role}
@@ -66,12 +70,25 @@ beforeEach(() => window.history.replaceState(null, '', '/'));
 afterEach(() => window.history.replaceState(null, '', '/'));
 
 describe('console frame: sections', () => {
-  it('lands a Read-Only Monitor on "employees" and rewrites the address', async () => {
-    serve();
-    renderFrame('ReadOnlyMonitor');
-    expect(await screen.findByRole('heading', { level: 1, name: 'Employees' })).toBeInTheDocument();
-    expect(window.location.pathname).toBe('/employees');
-    expect(sidebarLabels()).toEqual(['Employees', 'Recordings', 'Screenshots', 'Activity Logs', 'Analytics']);
+  it('lands a Read-Only Monitor on its first section with a page and rewrites the address', async () => {
+    // Which of its sections have pages grows with the console; the rule does not.
+    const readOnly = ['employees', 'recordings', 'screenshots', 'logs', 'analytics'] as const;
+    const landing = readOnly.find((id) => SECTION_PAGES[id] !== null)!;
+    for (const start of ['/', '/vms']) {
+      window.history.replaceState(null, '', start);
+      serve();
+      const { unmount } = renderFrame('ReadOnlyMonitor');
+      await waitFor(() => expect(window.location.pathname).toBe(`/${landing}`));
+      expect(screen.queryByText(/is coming soon/)).not.toBeInTheDocument();
+      expect(sidebarLabels()).toEqual([
+        'Employees',
+        'Recordings',
+        'Screenshots',
+        'Activity Logs',
+        'Analytics',
+      ]);
+      unmount();
+    }
   });
 
   it('hides a section whose tab is "None" and turns its address into the first allowed section', async () => {
@@ -165,6 +182,12 @@ describe('console frame: workstation list and banners', () => {
       'You must change your password. Open the profile menu at the bottom of the sidebar and choose Change Password.',
     );
     expect(within(banner as HTMLElement).queryByRole('button')).not.toBeInTheDocument();
+    // Only the banner and the profile menu's way to change it: no sections, no page, no verdict
+    // built from the refusal.
+    expect(sidebarLabels()).toEqual([]);
+    expect(screen.getByRole('button', { name: 'Profile menu' })).toBeInTheDocument();
+    expect(screen.queryByText('No VMs enrolled')).not.toBeInTheDocument();
+    expect(screen.queryByRole('heading', { name: /Welcome back/ })).not.toBeInTheDocument();
   });
 
   it('uses the fallback text when the failure has no message', async () => {

@@ -1,6 +1,7 @@
 // The signed-in administrator's card.
 import type { ReactElement } from 'react';
 import { Badge } from '../kit/Badge';
+import { roleLabel } from '../session/claims';
 import type { OwnAdministratorRecord } from '../session/types';
 import { Avatar } from '../kit/Avatar';
 import styles from './AdminCard.module.css';
@@ -19,8 +20,8 @@ export function AdminCard({ me }: { me: OwnAdministratorRecord | null }): ReactE
       <p className={styles.name}>{me?.displayName || '—'}</p>
       {me?.email && <p className={styles.email}>{me.email}</p>}
       <div className={styles.badges}>
-        {me?.role && <Badge tone="accent">{me.role}</Badge>}
-        <Badge tone="info">Administrator</Badge>
+        {/* The role once, by its label ("Super Administrator"); an unknown role shows as it stands. */}
+        {me?.role && <Badge tone="accent">{roleLabel(me.role)}</Badge>}
       </div>
       <p className={styles.lastSignIn}>Last sign-in {localDateTime(me?.lastLoginUtc)}</p>
     </section>

@@ -4,6 +4,7 @@ import { http, HttpResponse } from 'msw';
 import { describe, expect, it, vi } from 'vitest';
 import { api, startServiceServer } from '../test/serviceServer';
 import type { OwnAdministratorRecord } from '../session/types';
+import type { WorkstationListError } from '../workstations/useWorkstationList';
 import { ownRecord, renderInFrame, type FrameOverrides } from '../test/renderInFrame';
 import { workstationRow } from '../test/rows';
 import type { LiveStatus } from '../realtime/types';
@@ -22,6 +23,7 @@ const me = ownRecord({ email: 'ada@orvalis.test' });
 
 interface PageSetup {
   rows?: WorkstationRow[];
+  error?: WorkstationListError | null;
   searchText?: string;
   liveStatus?: LiveStatus;
   me?: OwnAdministratorRecord | null;
@@ -31,7 +33,7 @@ function renderPage(over: PageSetup = {}): { openStreamWindow: ReturnType<typeof
   const openStreamWindow = vi.fn();
   const frame: FrameOverrides = {
     session: { me: over.me === undefined ? me : over.me },
-    estate: { rows: over.rows ?? [], openStreamWindow },
+    estate: { rows: over.rows ?? [], error: over.error ?? null, openStreamWindow },
     live: { liveStatus: over.liveStatus ?? 'live' },
     navigation: { searchText: over.searchText ?? '' },
   };
@@ -84,7 +86,12 @@ describe('DashboardPage', { timeout: 15_000 }, () => {
 
     const card = screen.getByRole('region', { name: 'Your account' });
     expect(card).toHaveTextContent('Ada Lovelace');
-    expect(card).toHaveTextContent('SuperAdministrator');
+    // The role once, by its label.
+    expect(
+      within(card)
+        .getAllByText(/Administrator/)
+        .map((b) => b.textContent),
+    ).toEqual(['Super Administrator']);
     expect(card).toHaveTextContent('Last sign-in —');
 
     const fleet = screen.getByRole('region', { name: 'Fleet activity' });
@@ -124,6 +131,14 @@ describe('DashboardPage', { timeout: 15_000 }, () => {
     expect(screen.getByRole('region', { name: 'Needs attention' })).toHaveTextContent(
       'All systems healthy — nothing needs review.',
     );
+  });
+
+  it('shows the no-access state, not zeros, when the machine list was refused', () => {
+    serveSummary({}, 403);
+    renderPage({ error: { message: 'Forbidden.', code: null, status: 403 } });
+    expect(screen.getByText('No access')).toBeInTheDocument();
+    expect(screen.queryByRole('article', { name: 'Connected VMs' })).not.toBeInTheDocument();
+    expect(screen.queryByText(/All systems healthy/)).not.toBeInTheDocument();
   });
 
   it('filters the grid by the search text, but not the figures', () => {

@@ -1,6 +1,7 @@
 // The console's home: greeting, counters, the administrator's card, fleet activity, what needs
 // attention, the searchable machine grid and the rule-based insights.
 import { useEffect, useMemo, useState, type ReactElement } from 'react';
+import { NoAccess } from '../kit/NoAccess';
 import { useRequestGuard } from '../kit/useRequestGuard';
 import { useEstate, useFrameSession, useLiveStatus, useNavigation } from '../frame/hooks';
 import { estateHealth } from '../workstations/health';
@@ -19,7 +20,7 @@ import styles from './DashboardPage.module.css';
 
 export function DashboardPage(): ReactElement {
   const { me } = useFrameSession();
-  const { rows, openStreamWindow } = useEstate();
+  const { rows, error, openStreamWindow } = useEstate();
   const { liveStatus } = useLiveStatus();
   const { searchText } = useNavigation();
   const [summary, setSummary] = useState<ActivitySummary | null>(null);
@@ -43,6 +44,15 @@ export function DashboardPage(): ReactElement {
     () => rows.filter((row) => matchesEstateSearch(row, searchText)),
     [rows, searchText],
   );
+
+  // Figures built from a refused list would be zeros that mean nothing.
+  if (error?.status === 403 && rows.length === 0) {
+    return (
+      <div className={styles.page}>
+        <NoAccess what="the machines of this estate" />
+      </div>
+    );
+  }
 
   return (
     <div className={styles.page}>

@@ -6,6 +6,7 @@ import type { ComponentType, ReactElement } from 'react';
 import { BackgroundScene } from '../kit/BackgroundScene';
 import { BreakToasts } from '../realtime/BreakToasts';
 import { Banners } from './Banners';
+import { landingSection } from './landing';
 import {
   NavigationContext,
   useAttention,
@@ -24,6 +25,8 @@ import { TopBar } from './TopBar';
 import { useNarrowWindow } from './useNarrowWindow';
 import { useSectionAddress } from './useSectionAddress';
 import styles from './ConsoleFrame.module.css';
+
+const NO_SECTIONS: readonly SectionId[] = [];
 
 export interface ConsoleFrameProps {
   /** The page of each section. */
@@ -62,11 +65,15 @@ export function ConsoleFrame({ pages, profileDialogs: ProfileDialogs }: ConsoleF
     [allowed, tolvaneEnabled],
   );
 
-  // Keep the administrator on a section they may open (a Read-Only Monitor lands on "employees").
+  // Keep the administrator on a section they may open, landing on the first one that has a page.
+  const landing = useMemo(() => landingSection(allowed, (id) => pages[id] !== null), [allowed, pages]);
   useEffect(() => {
-    const first = allowed[0];
-    if (first !== undefined && !allowed.includes(section)) replaceSection(first);
-  }, [allowed, section, replaceSection]);
+    if (landing !== undefined && !allowed.includes(section)) replaceSection(landing);
+  }, [allowed, landing, section, replaceSection]);
+
+  // While the password must change, every call but the change itself is refused: the banner and the
+  // profile menu's way to change it are all there is to show.
+  const passwordMustChange = rowsError?.code === 'password_change_required';
 
   const goToSection = useCallback(
     (id: SectionId): void => {
@@ -84,7 +91,7 @@ export function ConsoleFrame({ pages, profileDialogs: ProfileDialogs }: ConsoleF
 
   const sidebar = (
     <Sidebar
-      sections={visible}
+      sections={passwordMustChange ? NO_SECTIONS : visible}
       current={section}
       collapsed={narrow ? false : collapsed}
       onChoose={goToSection}
@@ -114,7 +121,7 @@ export function ConsoleFrame({ pages, profileDialogs: ProfileDialogs }: ConsoleF
                 onReconnect={reconnect}
                 onRetry={refresh}
               />
-              <PageArea section={section} allowed={allowed} pages={pages} />
+              {!passwordMustChange && <PageArea section={section} allowed={allowed} pages={pages} />}
             </main>
           </div>
           {ProfileDialogs && (

@@ -35,11 +35,12 @@ export function ProfileMenu({ collapsed, onChoose }: ProfileMenuProps): ReactEle
   const { me, signOut } = useFrameSession();
   const name = me?.displayName || '—';
   const roleText = profileRoleText(me?.role);
-  const button = (
-    <DropdownMenu.Trigger
-      className={`${styles.trigger} ${collapsed ? styles.collapsed : ''}`}
-      aria-label="Profile menu"
-    >
+  // The button lies over the whole strip but holds no text of its own: its name stays "Profile menu"
+  // while the name and role beside it are read as they are shown (a name that hid the visible words
+  // would fail people who steer by speaking what they see).
+  const button = <DropdownMenu.Trigger className={styles.trigger} aria-label="Profile menu" />;
+  const strip = (
+    <div className={`${styles.strip} ${collapsed ? styles.collapsed : ''}`}>
       <span className={styles.avatarWrap}>
         <Avatar name={me?.displayName} url={me?.avatarUrl} size={32} />
         <span className={styles.dot} aria-hidden="true" />
@@ -53,15 +54,19 @@ export function ProfileMenu({ collapsed, onChoose }: ProfileMenuProps): ReactEle
           <ChevronUp size={16} aria-hidden="true" className={styles.chevron} />
         </>
       )}
-    </DropdownMenu.Trigger>
+      {collapsed ? <Hint text={name}>{button}</Hint> : button}
+    </div>
   );
   return (
     <DropdownMenu.Root modal={false}>
-      {collapsed ? <Hint text={name}>{button}</Hint> : button}
+      {strip}
       <DropdownMenu.Portal>
         <DropdownMenu.Content className={styles.menu} side="top" align="start" sideOffset={8}>
           <div className={styles.head}>
-            <Avatar name={me?.displayName} url={me?.avatarUrl} size={40} />
+            {/* Decoration here: a menu holds items, and the name is written beside it. */}
+            <span aria-hidden="true">
+              <Avatar name={me?.displayName} url={me?.avatarUrl} size={40} />
+            </span>
             <div className={styles.who}>
               <span className={styles.name}>{name}</span>
               <span className={styles.role}>{roleText}</span>

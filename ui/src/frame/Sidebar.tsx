@@ -34,7 +34,9 @@ export function Sidebar({
         {!collapsed && (
           <div className={styles.brandText}>
             <span className={styles.name}>Orvalis</span>
-            <span className={styles.tagline}>WORK VISIBLE. TEAMS STRONGER.</span>
+            <span className={styles.tagline}>
+              WORK VISIBLE. <span className={styles.taglineLine}>TEAMS STRONGER.</span>
+            </span>
           </div>
         )}
       </div>

@@ -7,7 +7,11 @@ export function PortalShell({ children }: { children: ReactNode }): ReactElement
   return (
     <div className={styles.page}>
       <BackgroundScene />
-      <main className={styles.center}>{children}</main>
+      <main className={styles.center}>
+        {/* The page's main heading for assistive technology; the panel's own title is its section's. */}
+        <h1 className="ov-visually-hidden">Orvalis for employees</h1>
+        {children}
+      </main>
     </div>
   );
 }

@@ -7,6 +7,7 @@ import type { WorkstationRow } from '../workstations/types';
 import { Button } from '../kit/Button';
 import { FilterChips } from '../kit/FilterChips';
 import type { FilterChip } from '../kit/FilterChips';
+import { NoAccess } from '../kit/NoAccess';
 import { Panel } from '../kit/Panel';
 import { AddVmWizard } from './AddVmWizard';
 import { DeleteVmDialog } from './DeleteVmDialog';
@@ -46,6 +47,16 @@ export function VirtualMachinesPage(): ReactElement {
   );
   const maintenanceIds = useMemo(() => new Set(maintenance.map((m) => m.virtualMachineId)), [maintenance]);
   const refresh = (): void => void estate.refresh();
+
+  // A refused list is not an empty estate.
+  if (estate.error?.status === 403 && estate.rows.length === 0) {
+    return (
+      <div className={styles.page}>
+        <h1 className={styles.title}>Virtual Machines</h1>
+        <NoAccess what="the machines of this estate" />
+      </div>
+    );
+  }
 
   return (
     <div className={styles.page}>

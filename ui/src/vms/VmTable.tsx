@@ -1,4 +1,5 @@
-// The twelve-column table of the Virtual Machines page.
+// The twelve-column table of the Virtual Machines page. The actions column stays in view while the
+// table scrolls sideways, and the least needed columns give way on narrower windows (see the CSS).
 import type { ReactElement } from 'react';
 import { Eye, Trash2 } from 'lucide-react';
 import { Button } from '../kit/Button';
@@ -45,78 +46,80 @@ export function VmTable({
   onDelete,
 }: VmTableProps): ReactElement {
   return (
-    <DataTable
-      label="Virtual machines"
-      columns={COLUMNS}
-      rows={rows}
-      rowKey={(row) => row.id}
-      loadingLabel="Loading virtual machines"
-      empty="No VMs match the current filter"
-      renderCells={(row) => (
-        <>
-          <td>
-            <div className={styles.employee}>
-              <span className={styles.avatar} aria-hidden="true">
-                {row.initials}
-              </span>
-              <div>
-                <div className={styles.name}>{row.employee}</div>
-                <div className={styles.dept}>{row.dept}</div>
+    <div className={styles.table}>
+      <DataTable
+        label="Virtual machines"
+        columns={COLUMNS}
+        rows={rows}
+        rowKey={(row) => row.id}
+        loadingLabel="Loading virtual machines"
+        empty="No VMs match the current filter"
+        renderCells={(row) => (
+          <>
+            <td>
+              <div className={styles.employee}>
+                <span className={styles.avatar} aria-hidden="true">
+                  {row.initials}
+                </span>
+                <div>
+                  <div className={`${styles.name} ${styles.nowrap}`}>{row.employee}</div>
+                  <div className={styles.dept}>{row.dept}</div>
+                </div>
               </div>
-            </div>
-          </td>
-          <td className={styles.strong}>{row.vm}</td>
-          <td className={`${tableStyles.mono} ${styles.nowrap}`}>{row.vmId}</td>
-          <td className={tableStyles.mono}>{row.ip}</td>
-          <td className={styles.nowrap}>{row.os}</td>
-          <td className={tableStyles.mono}>{row.agent}</td>
-          <td>
-            <div className={styles.status}>
-              <StatusBadge status={row.status} />
-              {lockedIds.has(row.id) && (
-                <span className={styles.locked} title="An employee is locked out over a tamper violation">
-                  LOCKED
-                </span>
-              )}
-              {maintenanceIds.has(row.id) && (
-                <span
-                  className={styles.maint}
-                  title="Maintenance mode is ON — tamper protection is suspended on this machine"
-                >
-                  MAINT
-                </span>
-              )}
-            </div>
-          </td>
-          <td>
-            <UsageBar value={row.cpu} thresholds={CPU_THRESHOLDS} label="CPU" />
-          </td>
-          <td>
-            <UsageBar value={row.ram} thresholds={MEMORY_THRESHOLDS} label="RAM" />
-          </td>
-          <td>
-            <span className={styles[`net_${netColour(row.netLabel)}`]}>{row.netLabel}</span>
-          </td>
-          <td className={styles.lastSeen}>{row.lastSeen}</td>
-          <td>
-            <div className={styles.actions}>
-              <ViewButton row={row} onView={onView} />
-              {canDelete && (
-                <Button
-                  size="sm"
-                  variant="dangerSubtle"
-                  icon={<Trash2 size={14} />}
-                  title={`Delete ${row.vm}`}
-                  onClick={() => onDelete(row)}
-                >
-                  Delete
-                </Button>
-              )}
-            </div>
-          </td>
-        </>
-      )}
-    />
+            </td>
+            <td className={`${styles.strong} ${styles.nowrap}`}>{row.vm}</td>
+            <td className={`${tableStyles.mono} ${styles.nowrap}`}>{row.vmId}</td>
+            <td className={tableStyles.mono}>{row.ip}</td>
+            <td className={styles.nowrap}>{row.os}</td>
+            <td className={tableStyles.mono}>{row.agent}</td>
+            <td>
+              <div className={styles.status}>
+                <StatusBadge status={row.status} />
+                {lockedIds.has(row.id) && (
+                  <span className={styles.locked} title="An employee is locked out over a tamper violation">
+                    LOCKED
+                  </span>
+                )}
+                {maintenanceIds.has(row.id) && (
+                  <span
+                    className={styles.maint}
+                    title="Maintenance mode is ON — tamper protection is suspended on this machine"
+                  >
+                    MAINT
+                  </span>
+                )}
+              </div>
+            </td>
+            <td>
+              <UsageBar value={row.cpu} thresholds={CPU_THRESHOLDS} label="CPU" />
+            </td>
+            <td>
+              <UsageBar value={row.ram} thresholds={MEMORY_THRESHOLDS} label="RAM" />
+            </td>
+            <td>
+              <span className={styles[`net_${netColour(row.netLabel)}`]}>{row.netLabel}</span>
+            </td>
+            <td className={styles.lastSeen}>{row.lastSeen}</td>
+            <td>
+              <div className={styles.actions}>
+                <ViewButton row={row} onView={onView} />
+                {canDelete && (
+                  <Button
+                    size="sm"
+                    variant="dangerSubtle"
+                    icon={<Trash2 size={14} />}
+                    title={`Delete ${row.vm}`}
+                    onClick={() => onDelete(row)}
+                  >
+                    Delete
+                  </Button>
+                )}
+              </div>
+            </td>
+          </>
+        )}
+      />
+    </div>
   );
 }
 

@@ -36,9 +36,11 @@ describe('WorkstationCard', () => {
       'aria-valuetext',
       '82%, High',
     );
-    const net = within(article).getByRole('meter', { name: 'NET' });
-    expect(net).toHaveAttribute('title', 'Not reported by the agent');
-    expect(net).toHaveAttribute('aria-valuetext', 'Not reported');
+    // An unreported figure is no meter (a meter without a value is broken for assistive technology);
+    // its text says so instead.
+    expect(within(article).queryByRole('meter', { name: 'NET' })).not.toBeInTheDocument();
+    expect(within(article).getByTitle('Not reported by the agent')).toHaveAttribute('aria-hidden', 'true');
+    expect(article).toHaveTextContent('NET—Not reported');
     expect(article).toHaveTextContent('— Connection');
     await userEvent.setup().click(within(article).getByRole('button', { name: 'View' }));
     expect(onView).toHaveBeenCalledWith(expect.objectContaining({ id: 'vm-1' }));

@@ -100,15 +100,20 @@ function Metric({ name, value }: { name: string; value: number | null }): ReactE
   return (
     <div className={styles.metric}>
       <span className={styles.metricName}>{name}</span>
+      {/* A meter must carry a value; an unreported one is an empty track, and the text beside it
+          ("—", "Not reported") says so. */}
       <div
         className={styles.bar}
-        role="meter"
-        aria-label={name}
-        aria-valuemin={0}
-        aria-valuemax={100}
-        aria-valuenow={usage.measured ? usage.fill : undefined}
-        aria-valuetext={usage.measured ? `${usage.text}, ${usage.verdict}` : usage.verdict}
-        title={usage.measured ? undefined : 'Not reported by the agent'}
+        {...(usage.measured
+          ? {
+              role: 'meter',
+              'aria-label': name,
+              'aria-valuemin': 0,
+              'aria-valuemax': 100,
+              'aria-valuenow': usage.fill,
+              'aria-valuetext': `${usage.text}, ${usage.verdict}`,
+            }
+          : { 'aria-hidden': true, title: 'Not reported by the agent' })}
       >
         {usage.colour && (
           <div

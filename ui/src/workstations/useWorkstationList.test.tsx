@@ -39,7 +39,11 @@ describe('useWorkstationList', () => {
     expect(result.current.rows.map((r) => r.id)).toEqual(['a', 'b']);
     await act(() => result.current.reload());
     expect(result.current.rows.map((r) => r.id)).toEqual(['a', 'b']);
-    expect(result.current.error).toEqual({ message: 'Down for maintenance.', code: 'maintenance' });
+    expect(result.current.error).toEqual({
+      message: 'Down for maintenance.',
+      code: 'maintenance',
+      status: 503,
+    });
     expect(result.current.loading).toBe(false);
   });
 
@@ -109,6 +113,6 @@ describe('useWorkstationList', () => {
       await a;
     });
     expect(result.current.rows).toEqual([]);
-    expect(result.current.error).toEqual({ message: 'Database unavailable.', code: null });
+    expect(result.current.error).toEqual({ message: 'Database unavailable.', code: null, status: null });
   });
 });

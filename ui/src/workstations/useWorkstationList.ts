@@ -9,6 +9,8 @@ export interface WorkstationListError {
   message: string;
   /** The service's error code (for example "password_change_required"), or null. */
   code: string | null;
+  /** The HTTP status of a refusal (403: not allowed), or null for other failures. */
+  status?: number | null;
 }
 
 export type RowsUpdate = (rows: readonly WorkstationRow[]) => readonly WorkstationRow[];
@@ -65,6 +67,7 @@ export function useWorkstationList(load: () => Promise<WorkstationRow[]>): Works
       setError({
         message: caught instanceof Error && caught.message ? caught.message : FALLBACK,
         code: caught instanceof ApiError ? caught.code : null,
+        status: caught instanceof ApiError ? caught.status : null,
       });
     } finally {
       if (--pending.current === 0) pushes.current = [];

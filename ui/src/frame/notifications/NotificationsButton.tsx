@@ -44,7 +44,13 @@ export function NotificationsButton(): ReactElement {
         </Popover.Trigger>
       </Hint>
       <Popover.Portal>
-        <Popover.Content align="end" sideOffset={8} className={styles.content} aria-label="Notifications">
+        <Popover.Content
+          align="end"
+          sideOffset={8}
+          collisionPadding={8}
+          className={styles.content}
+          aria-label="Notifications"
+        >
           <NotificationsPanel
             alerts={alerts}
             rowCount={rows.length}

@@ -88,7 +88,8 @@ export function NotificationsPanel(props: NotificationsPanelProps): ReactElement
         <h2 className={styles.heading}>Notifications</h2>
         {count > 0 && <span className={styles.chip}>{count}</span>}
       </div>
-      <div className={styles.scroll}>
+      {/* Focusable so that a long list scrolls from the keyboard too. */}
+      <div className={styles.scroll} tabIndex={0} role="region" aria-label="Current alerts">
         <Body {...props} />
       </div>
       <p className={styles.note}>

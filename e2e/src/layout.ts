@@ -1,0 +1,112 @@
+// Layout checks that run inside the page, the same in the browser and in the desktop host, so the
+// host's older engine is judged by the same rules. They are plain script texts: a test runner's
+// transformed functions do not always survive being sent into a page.
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { OUTPUT_DIR } from './settings.ts';
+
+/** The widths every layout check runs at (the window's height stays 900). */
+export const LAYOUT_WIDTHS = [420, 900, 1024, 1440] as const;
+
+export interface FrameReport {
+  width: number;
+  /** Top-bar controls that reach outside the window, by name. */
+  outside: string[];
+  /** How far the page or its scrolling area is wider than the window. */
+  overflow: number;
+  /** How far the page content scrolled in the check (0: it could not, so "stays" proves nothing). */
+  scrolled: number;
+  /** Where the top bar and the sidebar ended up after the scroll (0 = still at the top). */
+  barTop: number;
+  sideTop: number | null;
+}
+
+/**
+ * Scrolls every scroller to its end, then reports what left the window. Restores the scroll after.
+ */
+export const FRAME_PROBE = `(async () => {
+  const frames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+  const bar = document.querySelector('header');
+  if (!bar) throw new Error('no top bar on the page');
+  const width = document.documentElement.clientWidth;
+  const outside = [];
+  for (const el of bar.querySelectorAll('button, input, h1, img, [role="img"], [data-tone], span[title]')) {
+    const r = el.getBoundingClientRect();
+    if (r.width === 0 || el.closest('.ov-visually-hidden')) continue;
+    if (r.left < -0.5 || r.right > width + 0.5) {
+      outside.push((el.getAttribute('aria-label') || el.textContent || el.tagName).trim() + ' [' +
+        Math.round(r.left) + '..' + Math.round(r.right) + ']');
+    }
+  }
+  const main = document.querySelector('main');
+  const area = main ? main.parentElement : null;
+  const overflow = Math.max(
+    document.documentElement.scrollWidth - width,
+    area ? area.scrollWidth - area.clientWidth : 0,
+  );
+  const scrollers = [document.scrollingElement, area].filter(Boolean);
+  const before = scrollers.map((s) => s.scrollTop);
+  for (const s of scrollers) s.scrollTop = 1e6;
+  await frames();
+  const scrolled = Math.max(...scrollers.map((s, i) => s.scrollTop - before[i]));
+  const side = document.querySelector('aside');
+  const report = {
+    width,
+    outside,
+    overflow,
+    scrolled,
+    barTop: Math.round(bar.getBoundingClientRect().top),
+    sideTop: side ? Math.round(side.getBoundingClientRect().top) : null,
+  };
+  scrollers.forEach((s, i) => (s.scrollTop = before[i]));
+  await frames();
+  return report;
+})()`;
+
+export interface TableReport {
+  rows: number;
+  /** Rows whose action buttons are not fully in view, by VM name. */
+  hiddenActions: string[];
+  /** VM and employee names that wrap onto a second line. */
+  wrappedNames: string[];
+}
+
+export const VM_TABLE_PROBE = `(() => {
+  const table = document.querySelector('table[aria-label="Virtual machines"]');
+  if (!table) throw new Error('no virtual machines table');
+  const box = table.parentElement.getBoundingClientRect();
+  const width = document.documentElement.clientWidth;
+  const hiddenActions = [];
+  const wrappedNames = [];
+  const lines = (el) => {
+    const range = document.createRange();
+    range.selectNodeContents(el);
+    return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size;
+  };
+  const rows = [...table.querySelectorAll('tbody tr')].filter((tr) => tr.cells.length > 1);
+  for (const tr of rows) {
+    const vm = tr.cells[1];
+    for (const button of tr.cells[tr.cells.length - 1].querySelectorAll('button')) {
+      const r = button.getBoundingClientRect();
+      const inside = r.width > 0 && r.left >= Math.max(box.left, 0) - 0.5 &&
+        r.right <= Math.min(box.right, width) + 0.5;
+      if (!inside) hiddenActions.push(vm.textContent + ': ' + button.textContent);
+    }
+    if (lines(vm) > 1) wrappedNames.push(vm.textContent);
+    const employee = tr.cells[0].querySelector('div > div > div');
+    if (employee && lines(employee) > 1) wrappedNames.push(employee.textContent);
+  }
+  return { rows: rows.length, hiddenActions, wrappedNames };
+})()`;
+
+/** Where the layout checks leave their screenshots for a person to look at (not committed). */
+export function layoutShot(mode: string, name: string): string {
+  mkdirSync(LAYOUT_SHOTS, { recursive: true });
+  return join(LAYOUT_SHOTS, `${mode}-${name}.png`);
+}
+
+const LAYOUT_SHOTS = join(OUTPUT_DIR, 'layout');
+
+/** The families of the typefaces the page has loaded (the console ships its own; none come from afar). */
+export const LOADED_FONTS = `document.fonts.ready.then(() =>
+  [...new Set([...document.fonts].filter((f) => f.status === 'loaded').map((f) => f.family.replace(/"/g, '')))].sort())`;

@@ -1,0 +1,104 @@
+// The frame at every width: the top bar's controls stay inside the window, nothing scrolls the page
+// sideways, the top bar and the sidebar stay put while the page scrolls, and the machines table keeps
+// its actions in view from 1024 pixels up.
+import { describe, expect } from 'vitest';
+import type { Page } from 'playwright-core';
+import { test } from '../../src/browser.ts';
+import { sectionTitle, submitSignIn } from '../../src/consolePage.ts';
+import {
+  FRAME_PROBE,
+  LOADED_FONTS,
+  LAYOUT_WIDTHS,
+  layoutShot,
+  VM_TABLE_PROBE,
+  type FrameReport,
+  type TableReport,
+} from '../../src/layout.ts';
+import { superAdmin } from '../../src/sim.ts';
+
+const welcomed = (page: Page) => page.getByRole('heading', { name: /^Welcome back, / });
+
+async function frameAt(page: Page, name: string): Promise<FrameReport> {
+  const report = (await page.evaluate(FRAME_PROBE)) as FrameReport;
+  await page.screenshot({ path: layoutShot('browser', name) });
+  return report;
+}
+
+describe('layout (browser)', () => {
+  test(
+    'the frame fits every width and stays in place',
+    { timeout: 120_000 },
+    async ({ page, consoleUrl }) => {
+      const admin = await superAdmin();
+      await page.goto(consoleUrl('/'));
+      await submitSignIn(page, admin.email, admin.password);
+      await welcomed(page).waitFor();
+
+      for (const width of LAYOUT_WIDTHS) {
+        await page.setViewportSize({ width, height: 900 });
+        await page.goto(consoleUrl('/'));
+        await welcomed(page).waitFor();
+        const dashboard = await frameAt(page, `dashboard-${width}`);
+        expect(dashboard, `dashboard at ${width}`).toMatchObject({ width, outside: [], overflow: 0 });
+        expect(dashboard.scrolled, `dashboard at ${width} is taller than the window`).toBeGreaterThan(0);
+        expect([dashboard.barTop, dashboard.sideTop ?? 0], `top bar and sidebar at ${width}`).toEqual([0, 0]);
+
+        await page.goto(consoleUrl('/vms'));
+        await sectionTitle(page, 'Virtual Machines').waitFor();
+        await page.getByRole('table', { name: 'Virtual machines' }).getByRole('button').first().waitFor();
+        if (width === 1440) {
+          // Drawn in the packaged typefaces, with no font host to reach.
+          expect(await page.evaluate(LOADED_FONTS)).toEqual(
+            expect.arrayContaining(['Inter Variable', 'JetBrains Mono Variable']),
+          );
+        }
+        const vms = await frameAt(page, `vms-${width}`);
+        expect(vms, `virtual machines at ${width}`).toMatchObject({ width, outside: [], overflow: 0 });
+        const table = (await page.evaluate(VM_TABLE_PROBE)) as TableReport;
+        expect(table.rows).toBeGreaterThan(0);
+        expect(table.wrappedNames, `names at ${width}`).toEqual([]);
+        if (width >= 1024) expect(table.hiddenActions, `actions at ${width}`).toEqual([]);
+      }
+    },
+  );
+
+  test('at 420 px the search unfolds over the bar and the notifications stay inside the window', async ({
+    page,
+    consoleUrl,
+  }) => {
+    const admin = await superAdmin();
+    await page.setViewportSize({ width: 420, height: 900 });
+    await page.goto(consoleUrl('/'));
+    await submitSignIn(page, admin.email, admin.password);
+    await welcomed(page).waitFor();
+    const bar = page.getByRole('banner');
+
+    await bar.getByRole('button', { name: 'Search VMs or employees' }).click();
+    const field = bar.getByRole('searchbox', { name: 'Search VMs or employees' });
+    await expect.poll(() => field.evaluate((el) => el === document.activeElement)).toBe(true);
+    await field.fill('zzz-no-such-machine');
+    await page.getByText('No VMs found').waitFor();
+    await bar.getByRole('button', { name: 'Close search' }).click();
+    // Folded again, the search stays in force.
+    await page.getByText('No VMs found').waitFor();
+    expect(await bar.getByRole('searchbox').count()).toBe(0);
+
+    await bar.getByRole('button', { name: /notification/ }).click();
+    const panel = page.getByRole('dialog', { name: 'Notifications' });
+    await panel.waitFor();
+    const box = (await panel.boundingBox())!;
+    expect(box.x).toBeGreaterThanOrEqual(0);
+    expect(box.x + box.width).toBeLessThanOrEqual(420);
+    expect((await page.evaluate(FRAME_PROBE)) as FrameReport).toMatchObject({ outside: [], overflow: 0 });
+    await page.screenshot({ path: layoutShot('browser', 'notifications-420') });
+    await page.keyboard.press('Escape');
+
+    // The theme toggle lives in the "More" menu at this width.
+    const theme = () => page.evaluate(() => document.documentElement.dataset.theme);
+    const before = await theme();
+    await bar.getByRole('button', { name: 'More' }).click();
+    await page.getByRole('menuitem', { name: /Switch to (light|dark) mode/ }).click();
+    expect(await theme()).toBe(before === 'dark' ? 'light' : 'dark');
+    await page.screenshot({ path: layoutShot('browser', 'theme-420') });
+  });
+});
