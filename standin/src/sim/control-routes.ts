@@ -119,13 +119,14 @@ export async function controlRoutes(
       });
 
       sim.get('/state', async () => ({ running: ctx.sim.running, paused: ctx.sim.paused }));
-      const switches = (body: unknown): { status?: boolean; breaks?: boolean } => {
+      const switches = (body: unknown): { status?: boolean; breaks?: boolean; messages?: boolean } => {
         const b = bodyObject(body);
         const status = optionalBool(b, 'status');
         const breaks = optionalBool(b, 'breaks');
-        return status === undefined && breaks === undefined
-          ? { status: true, breaks: true }
-          : { status, breaks };
+        const messages = optionalBool(b, 'messages');
+        return status === undefined && breaks === undefined && messages === undefined
+          ? { status: true, breaks: true, messages: true }
+          : { status, breaks, messages };
       };
       sim.post('/pause', async (request) => {
         const s = switches(request.body);

@@ -3,6 +3,9 @@ import { beginBreak, finishBreak, overstayBreak } from '../breaks/events.ts';
 import { runningBreak, runningBreaks } from '../breaks/store.ts';
 import { changeVmStatus } from '../workstations/events.ts';
 import { allVms, recordAgentReports } from '../workstations/store.ts';
+import { allEmployees } from '../employees/store.ts';
+import { addMessage } from '../messages/store.ts';
+import { DEMO_LINES } from '../messages/seed.ts';
 
 // Where a machine's status goes next, with weights: mostly short hiccups that recover.
 const NEXT: Record<string, [string, number][]> = {
@@ -29,6 +32,7 @@ const PLANNED_MINUTES = [5, 10, 15];
 export interface SimulationSwitches {
   status: boolean;
   breaks: boolean;
+  messages: boolean;
 }
 
 /**
@@ -36,7 +40,7 @@ export interface SimulationSwitches {
  * changes status, and breaks start, run over and end, each with its hub event.
  */
 export class Simulation {
-  readonly paused: SimulationSwitches = { status: false, breaks: false };
+  readonly paused: SimulationSwitches = { status: false, breaks: false, messages: false };
   private timer: NodeJS.Timeout | null = null;
 
   constructor(
@@ -81,6 +85,16 @@ export class Simulation {
     this.heartbeat(ctx, now);
     if (!this.paused.status && this.random() < 0.35) this.changeOneStatus(ctx, now);
     if (!this.paused.breaks) this.moveBreaks(ctx, now);
+    if (!this.paused.messages && this.random() < 0.06) this.demoEmployeeWrites(ctx, now);
+  }
+
+  /** A seeded employee who can sign in writes to the administrators. */
+  private demoEmployeeWrites(ctx: AppContext, now: Date): void {
+    const writers = allEmployees(ctx.db).filter((e) => e.id.startsWith('emp-') && e.status === 'Active');
+    if (writers.length === 0) return;
+    const who = writers[Math.floor(this.random() * writers.length)]!;
+    const line = DEMO_LINES[Math.floor(this.random() * DEMO_LINES.length)]!;
+    addMessage(ctx.db, who.id, 'Employee', line, null, null, now);
   }
 
   private heartbeat(ctx: AppContext, now: Date): void {
