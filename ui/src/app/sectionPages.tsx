@@ -18,7 +18,7 @@ export const SECTION_PAGES: SectionPages = {
   dashboard: lazySectionPage(() => import('../dashboard/DashboardPage'), 'DashboardPage'),
   live: null,
   vms: lazySectionPage(() => import('../vms/VirtualMachinesPage'), 'VirtualMachinesPage'),
-  employees: null,
+  employees: lazySectionPage(() => import('../employees/EmployeesPage'), 'EmployeesPage'),
   messages: null,
   recordings: null,
   screenshots: null,
