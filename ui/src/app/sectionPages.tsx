@@ -19,7 +19,7 @@ export const SECTION_PAGES: SectionPages = {
   live: null,
   vms: lazySectionPage(() => import('../vms/VirtualMachinesPage'), 'VirtualMachinesPage'),
   employees: lazySectionPage(() => import('../employees/EmployeesPage'), 'EmployeesPage'),
-  messages: null,
+  messages: lazySectionPage(() => import('../messages/MessagesPage'), 'MessagesPage'),
   recordings: null,
   screenshots: null,
   security: null,
