@@ -37,6 +37,7 @@ export function MessagesPage(): ReactElement {
   }, [guard]);
 
   usePoller(loadList, LIST_POLL_MS);
+  const reloadList = useCallback(() => void loadList(), [loadList]);
 
   return (
     <div className={styles.page}>
@@ -51,7 +52,7 @@ export function MessagesPage(): ReactElement {
             entry={list?.find((c) => c.employeeId === openId) ?? null}
             employeeId={openId}
             listError={listError}
-            onChanged={() => void loadList()}
+            onChanged={reloadList}
           />
         </div>
       )}

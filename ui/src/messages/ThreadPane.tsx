@@ -1,6 +1,6 @@
 // The open conversation: header with its options, the thread polled every 5 seconds, the composer,
 // and the deletions of one message or the whole conversation.
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useMemo, useRef, useState } from 'react';
 import type { ReactElement } from 'react';
 import { DropdownMenu } from 'radix-ui';
 import { ArrowDown, MoreVertical, Trash2 } from 'lucide-react';
@@ -40,6 +40,7 @@ export function ThreadPane({ employeeId, entry, listError, onChanged }: ThreadPa
   const { capabilities } = useCapabilityCheck();
   const mayDelete = capabilities.has('DeleteMessages');
   const guard = useRequestGuard();
+  const readOnce = useRef(false);
   const [thread, setThread] = useState<SupportMessage[] | null>(null);
   const [error, setError] = useState<string | null>(null);
   const [notice, setNotice] = useState<Notice | null>(null);
@@ -56,13 +57,18 @@ export function ThreadPane({ employeeId, entry, listError, onChanged }: ThreadPa
     try {
       const next = await loadConversation(employeeId);
       if (ticket.isCurrent()) {
+        // Opening a conversation reads it: the list's unread badge goes at once, not at its next poll.
+        if (!readOnce.current) {
+          readOnce.current = true;
+          onChanged();
+        }
         setThread(next);
         setError(null);
       }
     } catch (caught) {
       if (ticket.isCurrent()) setError(failureText(caught, 'Failed to load the conversation.'));
     }
-  }, [employeeId, guard]);
+  }, [employeeId, guard, onChanged]);
 
   usePoller(load, THREAD_POLL_MS, { enabled: employeeId !== null });
 
