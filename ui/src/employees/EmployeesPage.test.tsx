@@ -42,6 +42,7 @@ describe('Employees page', { timeout: 20000 }, () => {
     await waitFor(() => expect(screen.queryByText('Loading accounts…')).toBeNull());
     expect(screen.queryByText('Employee accounts & GitHub Guard')).toBeNull();
     expect(screen.getByText('Showing 2 of 2 employees')).toBeInTheDocument();
+    expect(screen.queryByRole('button', { name: 'Add Workstation' })).toBeNull();
 
     const offline = screen.getByRole('row', { name: /Omar Diaz/ });
     const view = within(offline).getByRole('button', { name: 'View VM' });
@@ -78,6 +79,7 @@ describe('Employees page', { timeout: 20000 }, () => {
     renderPage();
     const table = await screen.findByRole('table', { name: 'Employee accounts' });
     expect(within(table).getByText('Unknown machine')).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: 'Add Workstation' })).toBeInTheDocument();
 
     await user.click(screen.getByRole('button', { name: 'Add employee' }));
     const dialog = await screen.findByRole('dialog', { name: 'Add employee' });

@@ -1,16 +1,19 @@
 // The Employees page: counters over the estate, the portal accounts, and the people behind the machines.
 import { useMemo, useState } from 'react';
 import type { ReactElement } from 'react';
-import { Activity, Eye } from 'lucide-react';
+import { Activity, Eye, Plus } from 'lucide-react';
 import { useEstate, useFrameSession, useLiveStatus, useNavigation } from '../frame/hooks';
 import { Badge } from '../kit/Badge';
 import { Button } from '../kit/Button';
 import { DataTable } from '../kit/DataTable';
 import { FilterChips } from '../kit/FilterChips';
 import { Panel } from '../kit/Panel';
+import { AddVmWizard } from '../workstations/AddVmWizard';
+import { DEPARTMENTS } from '../workstations/departments';
 import { StatusBadge } from '../workstations/StatusBadge';
 import { canViewLive, statusLabel } from '../workstations/status';
 import type { WorkstationRow } from '../workstations/types';
+import { isManagerRole } from './accounts';
 import { AccountsPanel } from './AccountsPanel';
 import { ActivityDrawer } from './ActivityDrawer';
 import { ALL_DEPARTMENTS, breakToday, counters, departmentChoices, matchingRows } from './people';
@@ -29,7 +32,8 @@ const COLUMNS = [
 
 export function EmployeesPage(): ReactElement {
   const { role } = useFrameSession();
-  const { rows, openStreamWindow } = useEstate();
+  const { rows, openStreamWindow, refresh } = useEstate();
+  const [registering, setRegistering] = useState(false);
   const { breakState } = useLiveStatus();
   const { searchText } = useNavigation();
   const [chosenDept, setDept] = useState(ALL_DEPARTMENTS);
@@ -60,12 +64,22 @@ export function EmployeesPage(): ReactElement {
             {rows.length} employees · {count.online} VMs connected
           </p>
         </div>
-        <FilterChips
-          label="Filter by department"
-          value={dept}
-          onSelect={setDept}
-          chips={depts.map((d) => ({ value: d, label: d, tone: 'blue' as const }))}
-        />
+        <div className={styles.headerTools}>
+          <FilterChips
+            label="Filter by department"
+            value={dept}
+            onSelect={setDept}
+            chips={depts.map((d) => ({ value: d, label: d, tone: 'blue' as const }))}
+          />
+          {isManagerRole(role) && (
+            <>
+              <span className={styles.separator} aria-hidden="true" />
+              <Button variant="primary" icon={<Plus size={16} />} onClick={() => setRegistering(true)}>
+                Add Workstation
+              </Button>
+            </>
+          )}
+        </div>
       </header>
 
       <ul className={styles.counters} aria-label="Estate figures">
@@ -109,6 +123,12 @@ export function EmployeesPage(): ReactElement {
       </Panel>
 
       <ActivityDrawer row={activityRow} onClose={() => setActivityOf(null)} />
+      <AddVmWizard
+        open={registering}
+        departments={DEPARTMENTS}
+        onClose={() => setRegistering(false)}
+        onRegistered={() => void refresh()}
+      />
     </div>
   );
 }

@@ -21,6 +21,11 @@ export function accountStatusColour(status: string): ToneColour {
   return STATUS[status]?.colour ?? 'grey';
 }
 
+/** Super Administrators and Administrators register workstations from this page. */
+export function isManagerRole(role: string | null): boolean {
+  return role === 'SuperAdministrator' || role === 'Administrator';
+}
+
 export function mayManageAccounts(role: string | null): boolean {
   return role === 'SuperAdministrator';
 }

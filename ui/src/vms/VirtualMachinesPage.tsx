@@ -8,7 +8,7 @@ import { Button } from '../kit/Button';
 import { FilterChips } from '../kit/FilterChips';
 import type { FilterChip } from '../kit/FilterChips';
 import { Panel } from '../kit/Panel';
-import { AddVmWizard } from './AddVmWizard';
+import { AddVmWizard } from '../workstations/AddVmWizard';
 import { DeleteVmDialog } from './DeleteVmDialog';
 import { VmTable } from './VmTable';
 import { DEPARTMENTS } from '../workstations/departments';
