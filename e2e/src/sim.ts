@@ -73,3 +73,14 @@ export async function allVms(): Promise<VmRecord[]> {
   );
   return page.items;
 }
+
+/** A service call as the plain Super Administrator, for reading what a test needs to pick. */
+export async function asSuperAdmin<T>(method: string, path: string, body?: unknown): Promise<T> {
+  const admin = await superAdmin();
+  const { accessToken } = await call<{ accessToken: string }>('POST', '/api/auth/login', {
+    email: admin.email,
+    password: admin.password,
+    totpCode: null,
+  });
+  return call<T>(method, path, body, accessToken);
+}

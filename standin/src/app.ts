@@ -6,6 +6,7 @@ import { authArea } from './auth/area.ts';
 import { workstationsArea } from './workstations/area.ts';
 import { employeesArea } from './employees/area.ts';
 import { breaksArea } from './breaks/area.ts';
+import { messagesArea } from './messages/area.ts';
 import { securityArea } from './security/area.ts';
 import { policiesArea } from './policies/area.ts';
 import { installsArea } from './installs/area.ts';
@@ -26,6 +27,7 @@ export const AREAS: readonly Area[] = [
   workstationsArea,
   employeesArea,
   breaksArea,
+  messagesArea,
   securityArea,
   policiesArea,
   installsArea,

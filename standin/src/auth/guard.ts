@@ -93,13 +93,27 @@ export function requireAdmin(ctx: AppContext, options: AdminGuardOptions = {}): 
   };
 }
 
-export function requireEmployee(ctx: AppContext): preHandlerAsyncHookHandler {
+export interface EmployeeGuardOptions {
+  /**
+   * Calls an employee must reach while still holding a temporary password (own profile, the change
+   * itself); every workspace call answers 403 with code "password_change_required" until then.
+   */
+  allowPendingPasswordChange?: boolean;
+}
+
+export function requireEmployee(
+  ctx: AppContext,
+  options: EmployeeGuardOptions = {},
+): preHandlerAsyncHookHandler {
   return async (request: FastifyRequest) => {
     const token = bearerToken(request.headers.authorization);
     const claims = token ? await ctx.tokens.verifyEmployee(token) : null;
     if (!claims || !sessionIsLive(ctx.db, claims.jti, claims.sub)) throw UNAUTHORIZED();
     const employee = getEmployee(ctx.db, claims.sub);
     if (!employee || employee.status !== 'Active') throw UNAUTHORIZED();
+    if (employee.must_change_password === 1 && !options.allowPendingPasswordChange) {
+      throw forbidden(PASSWORD_CHANGE_REQUIRED, 'password_change_required');
+    }
     request.employee = employee;
     request.employeeSessionId = claims.jti;
   };

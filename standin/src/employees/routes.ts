@@ -10,7 +10,7 @@ import { employeeProfile, getEmployee, revokeEmployeeSessions, setEmployeePasswo
 /** The signed-in employee's own account. */
 export async function employeeAccountRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
   const { db } = ctx;
-  const guard = { preHandler: requireEmployee(ctx) };
+  const guard = { preHandler: requireEmployee(ctx, { allowPendingPasswordChange: true }) };
 
   app.get('/api/employee/me', guard, async (request) => employeeProfile(currentEmployee(request)));
 

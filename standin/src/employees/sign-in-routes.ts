@@ -3,7 +3,8 @@ import type { FastifyInstance } from 'fastify';
 import type { AppContext } from '../context.ts';
 import { decoyHash, hashPassword, verifyPassword } from '../auth/passwords.ts';
 import { accountKey, tooManyAttempts } from '../auth/routes.ts';
-import { bearerToken, digest, opaqueSecret } from '../auth/tokens.ts';
+import { bearerToken, digest } from '../auth/tokens.ts';
+import { mailResetLink } from './reset-mail.ts';
 import { ServiceError, badRequest, conflict, forbidden } from '../http/errors.ts';
 import {
   bodyObject,
@@ -16,7 +17,6 @@ import {
 import { findVmByCode } from '../workstations/store.ts';
 import { recordAudit } from '../audit/store.ts';
 import {
-  addPasswordReset,
   employeeProfile,
   endEmployeeSession,
   findEmployeeByEmail,
@@ -29,7 +29,6 @@ import {
   type EmployeeStatus,
 } from './store.ts';
 
-const RESET_LIFETIME_MS = 60 * 60_000;
 export const RESET_SENT = 'If that address belongs to an employee account, a reset link is on its way.';
 
 const STATUS_REFUSAL: Record<Exclude<EmployeeStatus, 'Active'>, [string, string]> = {
@@ -116,17 +115,7 @@ export async function employeeSignInRoutes(app: FastifyInstance, ctx: AppContext
     if (ctx.throttle.blocked(request.ip, `reset:${email}`)) throw tooManyAttempts();
     ctx.throttle.fail(request.ip, `reset:${email}`);
     const employee = findEmployeeByEmail(db, email);
-    if (employee && employee.status === 'Active') {
-      const token = opaqueSecret();
-      addPasswordReset(db, employee.id, digest(token), RESET_LIFETIME_MS);
-      const link = `${ctx.settings.consoleOrigin}/employee?reset=${encodeURIComponent(token)}`;
-      ctx.outbox.send(
-        employee.email,
-        'Reset your Orvalis password',
-        `Hello ${employee.display_name},\n\nOpen this link within an hour to choose a new password:\n${link}\n\nIf you did not ask for this, ignore this message.`,
-        link,
-      );
-    }
+    if (employee && employee.status === 'Active') mailResetLink(ctx, employee);
     return { message: RESET_SENT };
   });
 

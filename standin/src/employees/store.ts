@@ -205,3 +205,66 @@ export function spendPasswordReset(db: Db, tokenHash: string): string | undefine
   ).run(new Date().toISOString(), row.employee_id);
   return row.employee_id;
 }
+
+/** The account record the console's Employees page reads. */
+export interface EmployeeAccountRecord {
+  id: string;
+  displayName: string;
+  email: string;
+  status: EmployeeStatus;
+  mustChangePassword: boolean;
+  virtualMachineId: string | null;
+  lastLoginUtc: string | null;
+  avatarUrl: string | null;
+}
+
+export function employeeAccountRecord(r: EmployeeRow): EmployeeAccountRecord {
+  return {
+    id: r.id,
+    displayName: r.display_name,
+    email: r.email,
+    status: r.status,
+    mustChangePassword: r.must_change_password === 1,
+    virtualMachineId: r.virtual_machine_id,
+    lastLoginUtc: r.last_login_utc,
+    avatarUrl: r.avatar_url,
+  };
+}
+
+/** Every account, newest first. */
+export function allEmployees(db: Db): EmployeeRow[] {
+  return db
+    .prepare('SELECT * FROM employee_accounts ORDER BY created_utc DESC, display_name')
+    .all() as EmployeeRow[];
+}
+
+/** An account other than `exceptId` that holds the machine now or waits to (a rejected or disabled one no longer does). */
+export function liveAccountOnMachine(
+  db: Db,
+  vmId: string,
+  exceptId: string | null = null,
+): EmployeeRow | undefined {
+  return db
+    .prepare(
+      `SELECT * FROM employee_accounts WHERE virtual_machine_id = ? AND status IN ('Active', 'PendingApproval')
+         AND id IS NOT ? LIMIT 1`,
+    )
+    .get(vmId, exceptId) as EmployeeRow | undefined;
+}
+
+export function setEmployeeStatus(db: Db, employeeId: string, status: EmployeeStatus): void {
+  db.prepare('UPDATE employee_accounts SET status = ? WHERE id = ?').run(status, employeeId);
+}
+
+/** A temporary password: the previous one stops working and the employee must choose their own. */
+export function setEmployeeTemporaryPassword(db: Db, employeeId: string, hash: string): void {
+  db.prepare('UPDATE employee_accounts SET password_hash = ?, must_change_password = 1 WHERE id = ?').run(
+    hash,
+    employeeId,
+  );
+}
+
+/** Removes the account; its sessions, reset links and support conversation go with it. */
+export function deleteEmployee(db: Db, employeeId: string): void {
+  db.prepare('DELETE FROM employee_accounts WHERE id = ?').run(employeeId);
+}

@@ -163,9 +163,10 @@ export async function controlRoutes(
           status: optionalBool(b, 'status'),
           breaks: optionalBool(b, 'breaks'),
           violations: optionalBool(b, 'violations'),
+          messages: optionalBool(b, 'messages'),
         };
         return Object.values(parts).every((v) => v === undefined)
-          ? { status: true, breaks: true, violations: true }
+          ? { status: true, breaks: true, violations: true, messages: true }
           : parts;
       };
       sim.post('/pause', async (request) => {

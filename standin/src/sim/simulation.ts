@@ -4,6 +4,9 @@ import { runningBreak, runningBreaks } from '../breaks/store.ts';
 import { changeVmStatus } from '../workstations/events.ts';
 import { allVms, recordAgentReports } from '../workstations/store.ts';
 import { releaseDueLockouts, reportRandomViolation } from '../security/events.ts';
+import { allEmployees } from '../employees/store.ts';
+import { addMessage } from '../messages/store.ts';
+import { DEMO_LINES } from '../messages/seed.ts';
 
 // Where a machine's status goes next, with weights: mostly short hiccups that recover.
 const NEXT: Record<string, [string, number][]> = {
@@ -31,6 +34,7 @@ export interface SimulationSwitches {
   status: boolean;
   breaks: boolean;
   violations: boolean;
+  messages: boolean;
 }
 
 /** The service's clock: real time moved on by whatever tests and demos have skipped ahead. */
@@ -59,7 +63,7 @@ const VIOLATION_CHANCE = 0.04;
  * changes status, and breaks start, run over and end, each with its hub event.
  */
 export class Simulation {
-  readonly paused: SimulationSwitches = { status: false, breaks: false, violations: false };
+  readonly paused: SimulationSwitches = { status: false, breaks: false, violations: false, messages: false };
   readonly clock = new SimClock();
   private timer: NodeJS.Timeout | null = null;
 
@@ -109,6 +113,16 @@ export class Simulation {
     releaseDueLockouts(ctx, now);
     if (!this.paused.violations && this.random() < VIOLATION_CHANCE)
       reportRandomViolation(ctx, this.random, now);
+    if (!this.paused.messages && this.random() < 0.06) this.demoEmployeeWrites(ctx, now);
+  }
+
+  /** A seeded employee who can sign in writes to the administrators. */
+  private demoEmployeeWrites(ctx: AppContext, now: Date): void {
+    const writers = allEmployees(ctx.db).filter((e) => e.id.startsWith('emp-') && e.status === 'Active');
+    if (writers.length === 0) return;
+    const who = writers[Math.floor(this.random() * writers.length)]!;
+    const line = DEMO_LINES[Math.floor(this.random() * DEMO_LINES.length)]!;
+    addMessage(ctx.db, who.id, 'Employee', line, null, null, now);
   }
 
   private heartbeat(ctx: AppContext, now: Date): void {

@@ -1,7 +1,7 @@
 import { render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { hasEmployeeToken, setEmployeeToken } from '../service/employeeClient';
 import { api, startServiceServer } from '../test/serviceServer';
 import { EmployeePortal } from './EmployeePortal';
@@ -31,6 +31,11 @@ function renderPortal(): { navigate: ReturnType<typeof vi.fn>; user: ReturnType<
 async function expectMessage(role: 'alert' | 'status', text: string): Promise<void> {
   await waitFor(() => expect(screen.getByRole(role)).toHaveTextContent(text));
 }
+
+// The workspace asks for unread replies as soon as it shows.
+beforeEach(() =>
+  server.use(http.get(api('/api/employee/messages/unread'), () => HttpResponse.json({ count: 0 }))),
+);
 
 afterEach(() => {
   setEmployeeToken(null);

@@ -9,7 +9,7 @@ import { FilterChips } from '../kit/FilterChips';
 import type { FilterChip } from '../kit/FilterChips';
 import { NoAccess } from '../kit/NoAccess';
 import { Panel } from '../kit/Panel';
-import { AddVmWizard } from './AddVmWizard';
+import { AddVmWizard } from '../workstations/AddVmWizard';
 import { DeleteVmDialog } from './DeleteVmDialog';
 import { VmTable } from './VmTable';
 import { DEPARTMENTS } from '../workstations/departments';

@@ -16,7 +16,7 @@ import {
   validateVmStep,
 } from './registration';
 import type { RegistrationErrors, RegistrationField, RegistrationForm } from './registration';
-import { registerVirtualMachine } from '../workstations/api';
+import { registerVirtualMachine } from './api';
 import styles from './AddVmWizard.module.css';
 
 export const AUTO_CLOSE_MS = 2000;

@@ -1,4 +1,4 @@
-import type { RegistrationRequest } from '../workstations/types';
+import type { RegistrationRequest } from './types';
 // The "Add Virtual Machine" wizard's form: its start values, the checks of each step and the
 // request it sends. Values are sent as typed; only the checks trim.
 
