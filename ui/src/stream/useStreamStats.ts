@@ -2,9 +2,16 @@
 
 import { useEffect, useState } from 'react';
 import type { RefObject } from 'react';
-import { advanceProgress, type FeedProgress } from './frozen';
+import { advanceProgress, type FeedProgress } from '../realtime/viewing/frozen';
 import { LatencyReader } from './latencyReader';
-import { EMPTY_ROWS, sampleStats, UNKNOWN, type StatsEntry, type StatsRows, type StatsSample } from './stats';
+import {
+  EMPTY_ROWS,
+  sampleStats,
+  UNKNOWN,
+  type StatsEntry,
+  type StatsRows,
+  type StatsSample,
+} from '../realtime/viewing/stats';
 
 export interface StreamStats {
   rows: StatsRows;
