@@ -1,6 +1,6 @@
 // The twelve-column table of the Virtual Machines page.
 import type { ReactElement } from 'react';
-import { Eye, Trash2 } from 'lucide-react';
+import { Eye, PanelRightOpen, Trash2 } from 'lucide-react';
 import { Button } from '../kit/Button';
 import { Spinner } from '../kit/Spinner';
 import { DataTable } from '../kit/DataTable';
@@ -17,7 +17,10 @@ export interface VmTableProps {
   lockedIds: ReadonlySet<string>;
   maintenanceIds: ReadonlySet<string>;
   canDelete: boolean;
+  /** The row whose drawer is open, highlighted. */
+  selectedId?: string | null;
   onView: (row: WorkstationRow) => void;
+  onDetails: (row: WorkstationRow) => void;
   onDelete: (row: WorkstationRow) => void;
 }
 
@@ -41,7 +44,9 @@ export function VmTable({
   lockedIds,
   maintenanceIds,
   canDelete,
+  selectedId = null,
   onView,
+  onDetails,
   onDelete,
 }: VmTableProps): ReactElement {
   return (
@@ -50,6 +55,7 @@ export function VmTable({
       columns={COLUMNS}
       rows={rows}
       rowKey={(row) => row.id}
+      rowClassName={(row) => (row.id === selectedId ? styles.selected : undefined)}
       loadingLabel="Loading virtual machines"
       empty="No VMs match the current filter"
       renderCells={(row) => (
@@ -101,6 +107,16 @@ export function VmTable({
           <td>
             <div className={styles.actions}>
               <ViewButton row={row} onView={onView} />
+              <Button
+                size="sm"
+                variant={selectedId === row.id ? 'primary' : 'secondary'}
+                icon={<PanelRightOpen size={14} />}
+                title={`Details of ${row.vm}`}
+                aria-pressed={selectedId === row.id}
+                onClick={() => onDetails(row)}
+              >
+                Details
+              </Button>
               {canDelete && (
                 <Button
                   size="sm"
