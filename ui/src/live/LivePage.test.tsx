@@ -15,6 +15,13 @@ const alpha = workstationRow('a', { vm: 'Alpha', employee: 'Ann Archer' });
 const bravo = workstationRow('b', { vm: 'Bravo', status: 'offline' });
 const charlie = workstationRow('c', { vm: 'Charlie' });
 
+/** The tab chips of the tabs view (toggle buttons; the close buttons are not pressed or unpressed). */
+const chips = (): HTMLElement[] =>
+  within(screen.getByRole('group', { name: 'Open VMs' }))
+    .getAllByRole('button')
+    .filter((b) => b.hasAttribute('aria-pressed'));
+const chip = (vm: string): HTMLElement => screen.getByRole('button', { name: vm, pressed: true });
+
 const tile = (vm: string): HTMLElement => screen.getByRole('article', { name: `${vm} live tile` });
 
 describe('live tiles', () => {
@@ -94,7 +101,7 @@ describe('tabs view', () => {
     const { rerender } = renderInFrame(<LivePage />, { estate: { rows: [] } });
     const user = userEvent.setup();
     await user.click(screen.getByRole('button', { name: 'Tabs' }));
-    expect(screen.getAllByRole('tab')).toHaveLength(3);
+    expect(chips()).toHaveLength(3);
     expect(window.localStorage.getItem(OPEN_TABS_KEY)).toBe('["c","gone","a"]');
 
     act(() =>
@@ -104,15 +111,15 @@ describe('tabs view', () => {
         </FrameTestProviders>,
       ),
     );
-    expect(screen.getAllByRole('tab').map((t) => t.textContent)).toEqual(['Charlie', 'Alpha']);
+    expect(chips().map((t) => t.textContent)).toEqual(['Charlie', 'Alpha']);
     expect(window.localStorage.getItem(OPEN_TABS_KEY)).toBe('["c","a"]');
-    expect(screen.getByRole('tab', { name: 'Charlie' })).toHaveAttribute('aria-selected', 'true');
+    expect(chip('Charlie')).toBeInTheDocument();
 
     await user.click(screen.getByRole('button', { name: 'Close Charlie' }));
-    expect(screen.getByRole('tab', { name: 'Alpha' })).toHaveAttribute('aria-selected', 'true');
+    expect(chip('Alpha')).toBeInTheDocument();
     await user.click(screen.getByRole('button', { name: 'Open VM' }));
     await user.click(await screen.findByRole('menuitem', { name: /Bravo/ }));
-    expect(screen.getByRole('tab', { name: 'Bravo' })).toHaveAttribute('aria-selected', 'true');
+    expect(chip('Bravo')).toBeInTheDocument();
     expect(window.localStorage.getItem(OPEN_TABS_KEY)).toBe('["a","b"]');
 
     await user.click(screen.getByRole('button', { name: 'Close Alpha' }));

@@ -145,28 +145,30 @@ export function LiveTile({ row, large = false, onOpenStream }: LiveTileProps): R
         ) : null}
       </div>
 
-      <dl className={styles.figures}>
-        <div title={qualityTooltip(session.applied)}>
-          <dt>Quality</dt>
-          <dd>{appliedQualityProfile(session.applied)}</dd>
-        </div>
-        <div>
-          <dt>FPS</dt>
-          <dd>{stats.rows.fps}</dd>
-        </div>
-        <div>
-          <dt>Bitrate</dt>
-          <dd>{stats.rows.bitrate}</dd>
-        </div>
-        <div title={LATENCY_TIP}>
-          <dt>Latency</dt>
-          <dd>{stats.rows.roundTripTime}</dd>
-        </div>
-        <div className={styles.secure}>
+      <div className={styles.figureLine}>
+        <dl className={styles.figures}>
+          <div title={qualityTooltip(session.applied)}>
+            <dt>Quality</dt>
+            <dd>{appliedQualityProfile(session.applied)}</dd>
+          </div>
+          <div>
+            <dt>FPS</dt>
+            <dd>{stats.rows.fps}</dd>
+          </div>
+          <div>
+            <dt>Bitrate</dt>
+            <dd>{stats.rows.bitrate}</dd>
+          </div>
+          <div title={LATENCY_TIP}>
+            <dt>Latency</dt>
+            <dd>{stats.rows.roundTripTime}</dd>
+          </div>
+        </dl>
+        <span className={styles.secure}>
           <Lock size={12} aria-hidden="true" />
-          <span>Secure</span>
-        </div>
-      </dl>
+          Secure
+        </span>
+      </div>
     </article>
   );
 }

@@ -50,7 +50,7 @@ export function TabsView({ rows, onOpenStream }: TabsViewProps): ReactElement {
 
   return (
     <div className={styles.tabs}>
-      <div className={styles.chips} role="tablist" aria-label="Open VMs">
+      <div className={styles.chips} role="group" aria-label="Open VMs">
         {openIds.map((id) => {
           const row = byId.get(id);
           const selected = id === shownActive;
@@ -58,8 +58,8 @@ export function TabsView({ rows, onOpenStream }: TabsViewProps): ReactElement {
             <div key={id} className={styles.chip} data-active={selected || undefined}>
               <button
                 type="button"
-                role="tab"
-                aria-selected={selected}
+                aria-pressed={selected}
+                data-chip
                 className={styles.chipButton}
                 title={row ? statusLabel(row.status) : undefined}
                 onClick={() => setActive(id)}

@@ -88,7 +88,7 @@ export function CertificatesTab({ row, state }: { row: WorkstationRow; state: Dr
             >
               Download PFX
             </Button>
-            <CopyButton label="export password" value={issued.exportPassword} text="Copy Password" />
+            <CopyButton value={issued.exportPassword} text="Copy Password" />
           </div>
         </div>
       )}

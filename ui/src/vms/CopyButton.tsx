@@ -9,7 +9,8 @@ export function CopyButton({
   value,
   text = 'Copy',
 }: {
-  label: string;
+  /** What is copied, when the button's text does not say it. */
+  label?: string;
   value: string;
   text?: string;
 }): ReactElement {
@@ -23,7 +24,7 @@ export function CopyButton({
     <Button
       size="sm"
       icon={<Copy size={14} />}
-      aria-label={`${text} ${label}`}
+      aria-label={label ? `${text} ${label}` : undefined}
       onClick={() =>
         void Promise.resolve()
           .then(() => navigator.clipboard.writeText(value))
