@@ -47,8 +47,8 @@ describe('workstation drawer (browser)', () => {
 
       await drawer.getByRole('button', { name: 'Generate enrollment token' }).click();
       await drawer.getByText(/^Enrollment token generated — expires /).waitFor();
-      expect(await drawer.getByLabel('Enrollment Token').textContent()).toMatch(/^enr_/);
-      expect(await drawer.getByLabel('Virtual Machine ID').textContent()).toBe(vm.id);
+      expect(await drawer.getByLabel('Enrollment Token', { exact: true }).textContent()).toMatch(/^enr_/);
+      expect(await drawer.getByLabel('Virtual Machine ID', { exact: true }).textContent()).toBe(vm.id);
 
       const password = drawer.getByRole('region', { name: 'UNINSTALL PASSWORD' });
       await password.getByRole('button', { name: 'Set' }).click();
@@ -57,9 +57,13 @@ describe('workstation drawer (browser)', () => {
       expect(await password.getByRole('button', { name: 'Save' }).isDisabled()).toBe(true);
       await field.fill('  uninstall-me-2026  ');
       await password.getByRole('button', { name: 'Save' }).click();
-      await expect.poll(() => password.getByLabel('Uninstall password').textContent()).toBe('•'.repeat(12));
+      await expect
+        .poll(() => password.getByLabel('Uninstall password', { exact: true }).textContent())
+        .toBe('•'.repeat(12));
       await password.getByRole('button', { name: 'Reveal' }).click();
-      expect(await password.getByLabel('Uninstall password').textContent()).toBe('uninstall-me-2026');
+      expect(await password.getByLabel('Uninstall password', { exact: true }).textContent()).toBe(
+        'uninstall-me-2026',
+      );
       await password.getByRole('button', { name: 'Change' }).click();
       await password.getByRole('button', { name: 'Clear' }).click();
       await password.getByText('Not set — no password required to uninstall').waitFor();
@@ -90,12 +94,14 @@ describe('workstation drawer (browser)', () => {
       }
 
       const certificate = drawer.getByRole('listitem').filter({ hasText: 'Active' });
+      const shown = (await certificate.locator('code').textContent()) ?? '';
       await certificate.getByRole('button', { name: 'Revoke' }).click();
+      // While the confirmation is open the drawer behind it is hidden from the accessibility tree.
       const confirm = page.getByRole('alertdialog');
       await settled(confirm);
       const thumbprint = (await confirm.locator('strong').textContent()) ?? '';
       expect(thumbprint).toMatch(/^[0-9A-F]{40}$/);
-      expect(await drawer.getByText(`${thumbprint.slice(0, 16)}…`).count()).toBe(1);
+      expect(shown).toBe(`${thumbprint.slice(0, 16)}…`);
       for (const theme of ['light', 'dark'] as const) {
         await applyTheme(page, theme);
         expect(await seriousViolations(page, '[role="alertdialog"]'), theme).toEqual([]);

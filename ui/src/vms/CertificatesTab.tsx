@@ -117,7 +117,7 @@ export function CertificatesTab({ row, state }: { row: WorkstationRow; state: Dr
                   </div>
                 </div>
                 {pill === 'Active' && (
-                  <Button size="sm" variant="dangerSubtle" onClick={() => setRevoking(cert)}>
+                  <Button size="sm" className={styles.dangerText} onClick={() => setRevoking(cert)}>
                     Revoke
                   </Button>
                 )}

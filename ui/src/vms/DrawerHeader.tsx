@@ -41,7 +41,7 @@ export function DrawerHeader({
           <span title={`Force this machine's agent offline now (POST /api/vms/${row.id}/disconnect)`}>
             <Button
               size="sm"
-              variant="danger"
+              className={styles.dangerText}
               icon={<PlugZap size={14} />}
               busy={state.disconnecting}
               busyLabel="Disconnecting…"

@@ -181,7 +181,7 @@ function DangerZone({
             <span className={styles.bad}>Are you sure?</span>
             <Button
               size="sm"
-              variant="danger"
+              className={styles.dangerText}
               busy={deleting}
               busyLabel="Deleting…"
               onClick={() => void remove()}
@@ -193,7 +193,7 @@ function DangerZone({
             </Button>
           </div>
         ) : (
-          <Button size="sm" variant="danger" onClick={() => setConfirming(true)}>
+          <Button size="sm" className={styles.dangerText} onClick={() => setConfirming(true)}>
             Delete machine
           </Button>
         )}

@@ -133,7 +133,7 @@ export function UninstallPassword({ state }: { state: DrawerState }): ReactEleme
             Cancel
           </Button>
           {value !== null && (
-            <Button size="sm" variant="dangerSubtle" disabled={saving} onClick={() => void save(null)}>
+            <Button size="sm" className={styles.dangerText} disabled={saving} onClick={() => void save(null)}>
               Clear
             </Button>
           )}
