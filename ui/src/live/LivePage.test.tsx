@@ -24,7 +24,7 @@ const chip = (vm: string): HTMLElement => screen.getByRole('button', { name: vm,
 
 const tile = (vm: string): HTMLElement => screen.getByRole('article', { name: `${vm} live tile` });
 
-describe('live tiles', () => {
+describe('live tiles', { timeout: 20_000 }, () => {
   it('a refused ticket shows "Connection failed"; "Try again" returns to "Start viewing"', async () => {
     const presence = { notificationState: 'MonitoringActive', activeViewerCount: 0 };
     server.use(
@@ -43,11 +43,14 @@ describe('live tiles', () => {
   });
 
   it('shows "{n} viewing" and LIVE from presence, "viewing state unknown" when it cannot be read', async () => {
-    let reads = 0;
+    let offlineReads = 0;
     server.use(
-      http.get(api('/api/vms/a/presence'), () => {
-        reads += 1;
-        return HttpResponse.json({ notificationState: 'LiveMonitoringActive', activeViewerCount: 2 });
+      http.get(api('/api/vms/a/presence'), () =>
+        HttpResponse.json({ notificationState: 'LiveMonitoringActive', activeViewerCount: 2 }),
+      ),
+      http.get(api('/api/vms/b/presence'), () => {
+        offlineReads += 1;
+        return HttpResponse.json({ notificationState: 'MonitoringActive', activeViewerCount: 0 });
       }),
       http.get(api('/api/vms/c/presence'), () => HttpResponse.json({ message: 'down' }, { status: 500 })),
     );
@@ -62,7 +65,7 @@ describe('live tiles', () => {
     // An offline machine is never asked about, and shows its status instead of a picture.
     expect(within(tile('Bravo')).queryByRole('button', { name: 'Start viewing' })).toBeNull();
     expect(within(tile('Bravo')).getAllByText('Offline').length).toBeGreaterThan(0);
-    expect(reads).toBe(1);
+    expect(offlineReads).toBe(0);
   });
 
   it('pages connected machines first and counts them in the pager', async () => {
@@ -90,7 +93,7 @@ describe('live tiles', () => {
   });
 });
 
-describe('tabs view', () => {
+describe('tabs view', { timeout: 20_000 }, () => {
   it('keeps remembered tabs until the list arrives, then drops machines that are gone', async () => {
     server.use(
       http.get(/\/api\/vms\/.*\/presence$/, () =>

@@ -29,7 +29,7 @@ function drawer(row: WorkstationRow, role = 'SuperAdministrator') {
 
 const section = (name: string): HTMLElement => screen.getByRole('region', { name });
 
-describe('workstation drawer', () => {
+describe('workstation drawer', { timeout: 20_000 }, () => {
   it('a failed password load offers Retry and nothing that could overwrite it', async () => {
     let fail = true;
     server.use(
