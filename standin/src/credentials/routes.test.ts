@@ -96,7 +96,7 @@ describe('enrollment tokens', () => {
     expect((await redeem(vm('VM-0004'), issued.body.token)).status).toBe(401); // another machine
     const first = await redeem(id, issued.body.token);
     expect(first.status).toBe(200);
-    expect((await first.json()).agentToken).toMatch(/^agt_/);
+    expect(((await first.json()) as Json).agentToken).toMatch(/^agt_/);
     expect((await redeem(id, issued.body.token)).status).toBe(401); // spent
 
     const lapsed = await call('POST', `/api/vms/${id}/enrollment-tokens`, tokens.super);
