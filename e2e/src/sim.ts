@@ -14,6 +14,7 @@ export interface DemoAccount {
 export interface VmRecord {
   id: string;
   name: string;
+  vmCode: string;
   employeeName: string;
   status: string | null;
 }

@@ -1,4 +1,4 @@
-import { createHash, randomBytes, randomUUID } from 'node:crypto';
+import { createHash, hkdfSync, randomBytes, randomUUID } from 'node:crypto';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { SignJWT, jwtVerify } from 'jose';
@@ -43,6 +43,11 @@ export class TokenService {
     /** Opens a new sign-in session for an administrator and yields its id. */
     private readonly openAdminSession: (adminId: string) => string,
   ) {}
+
+  /** A key for `purpose` derived from the per-install secret, so secrets stored at rest die with it. */
+  derivedKey(purpose: string): Buffer {
+    return Buffer.from(hkdfSync('sha256', this.secret, Buffer.alloc(0), `orvalis-standin:${purpose}`, 32));
+  }
 
   /**
    * An access token inside the sign-in session `sessionId`. Without one a new session is opened, so that

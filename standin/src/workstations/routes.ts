@@ -5,7 +5,10 @@ import { tabLevel } from '../admin/store.ts';
 import { forbidden } from '../http/errors.ts';
 import { bodyObject, queryInt } from '../http/validate.ts';
 import { deleteVm, registerVm, registrationInput, type Actor } from './registration.ts';
-import { listVisibleVms, workstationRecord } from './store.ts';
+import { canViewVm, getVm, listVisibleVms, workstationRecord } from './store.ts';
+import { changeVmStatus } from './events.ts';
+import { recordAudit } from '../audit/store.ts';
+import { notFound } from '../http/errors.ts';
 
 function actorOf(request: FastifyRequest): Actor {
   const admin = currentAdmin(request);
@@ -43,6 +46,27 @@ export async function workstationRoutes(app: FastifyInstance, ctx: AppContext): 
         'The machine was removed.',
       );
       return reply.code(204).send();
+    },
+  );
+
+  // Forces the machine's agent offline now: its hub connection is cut and every console hears the status.
+  app.post<{ Params: { id: string } }>(
+    '/api/vms/:id/disconnect',
+    { preHandler: requireAdmin(ctx, { roles: ['SuperAdministrator'] }) },
+    async (request) => {
+      const admin = currentAdmin(request);
+      const vm = getVm(ctx.db, request.params.id);
+      if (!vm || !canViewVm(ctx.db, admin, vm.id)) throw notFound('No such virtual machine.');
+      ctx.hub.disconnect((p) => p.kind === 'agent' && p.vmId === vm.id, 'Disconnected by an administrator.');
+      changeVmStatus(ctx, vm.id, 'Offline');
+      recordAudit(ctx.db, {
+        eventType: 'VmDisconnected',
+        actorId: admin.id,
+        vmId: vm.id,
+        sourceAddress: request.ip,
+        metadata: { previousStatus: vm.status },
+      });
+      return { id: vm.id, status: 'Offline' };
     },
   );
 }

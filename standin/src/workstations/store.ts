@@ -280,3 +280,8 @@ export function machineOfAgentToken(db: Db, token: string): string | undefined {
       { vm_id: string } | undefined
   )?.vm_id;
 }
+
+/** A machine whose agent has redeemed an enrollment token. */
+export function markEnrolled(db: Db, id: string): void {
+  db.prepare(`UPDATE vms SET enrollment_state = 'Enrolled' WHERE id = ?`).run(id);
+}

@@ -24,6 +24,8 @@ import type { WorkstationRow } from '../workstations/types';
 import { useWorkstationList } from '../workstations/useWorkstationList';
 import { useFrameFeeds } from './frameFeeds';
 import { SECTION_PAGES } from './sectionPages';
+import { DRAWER_PANELS } from './drawerPanels';
+import { DrawerPanelsContext } from '../vms/drawerPanels';
 
 export interface SignedInConsoleProps {
   me: OwnAdministratorRecord | null;
@@ -114,7 +116,9 @@ export function SignedInConsole({
         <EstateContext.Provider value={estate}>
           <LiveContext.Provider value={live}>
             <AttentionContext.Provider value={attention}>
-              <ConsoleFrame pages={SECTION_PAGES} profileDialogs={ProfileDialogs} />
+              <DrawerPanelsContext.Provider value={DRAWER_PANELS}>
+                <ConsoleFrame pages={SECTION_PAGES} profileDialogs={ProfileDialogs} />
+              </DrawerPanelsContext.Provider>
             </AttentionContext.Provider>
           </LiveContext.Provider>
         </EstateContext.Provider>

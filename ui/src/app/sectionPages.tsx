@@ -16,7 +16,7 @@ export function lazySectionPage<K extends string>(
 
 export const SECTION_PAGES: SectionPages = {
   dashboard: lazySectionPage(() => import('../dashboard/DashboardPage'), 'DashboardPage'),
-  live: null,
+  live: lazySectionPage(() => import('../live/LivePage'), 'LivePage'),
   vms: lazySectionPage(() => import('../vms/VirtualMachinesPage'), 'VirtualMachinesPage'),
   employees: lazySectionPage(() => import('../employees/EmployeesPage'), 'EmployeesPage'),
   messages: lazySectionPage(() => import('../messages/MessagesPage'), 'MessagesPage'),

@@ -38,6 +38,8 @@ export interface DataTableProps<T> {
   /** The accessible name of an openable row. */
   rowLabel?: (row: T) => string;
   compact?: boolean;
+  /** Marks rows, for example the one whose details are open. */
+  rowClassName?: (row: T) => string | undefined;
 }
 
 export function DataTable<T>({
@@ -54,6 +56,7 @@ export function DataTable<T>({
   onRowOpen,
   rowLabel,
   compact,
+  rowClassName,
 }: DataTableProps<T>): ReactElement {
   const state = (content: ReactNode, className: string | undefined): ReactElement => (
     <tr>
@@ -69,7 +72,13 @@ export function DataTable<T>({
   else if (rows.length === 0) body = empty === null ? null : state(empty, tableStyles.stateCell);
   else {
     body = rows.map((row) => {
-      if (!onRowOpen) return <tr key={rowKey(row)}>{renderCells(row)}</tr>;
+      if (!onRowOpen) {
+        return (
+          <tr key={rowKey(row)} className={rowClassName?.(row)}>
+            {renderCells(row)}
+          </tr>
+        );
+      }
       const open = (): void => onRowOpen(row);
       const onClick = (e: MouseEvent<HTMLTableRowElement>): void => {
         // A control inside the row does its own thing, not the row's.
@@ -88,7 +97,7 @@ export function DataTable<T>({
           key={rowKey(row)}
           tabIndex={0}
           aria-label={rowLabel?.(row)}
-          className={tableStyles.openable}
+          className={[tableStyles.openable, rowClassName?.(row)].filter(Boolean).join(' ')}
           onClick={onClick}
           onKeyDown={onKeyDown}
         >

@@ -1,6 +1,6 @@
 // The technical overlay: what the picture is and how it travels.
 import type { ReactElement } from 'react';
-import type { StatsRows } from './stats';
+import type { StatsRows } from '../realtime/viewing/stats';
 import styles from './StatsOverlay.module.css';
 
 export interface StatsOverlayProps {

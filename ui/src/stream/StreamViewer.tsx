@@ -26,7 +26,7 @@ import {
 } from './texts';
 import { useRemoteControl } from './useRemoteControl';
 import { useStreamMedia } from './useStreamMedia';
-import { useStreamStats } from './useStreamStats';
+import { usePublishedFigures, useStreamStats } from './useStreamStats';
 import { useFadingControls, useLeaving, useSecondClock, useSingleViewer } from './useWindowBehaviour';
 import styles from './StreamWindow.module.css';
 
@@ -85,6 +85,7 @@ export function StreamViewer({ vmId, vmName, employee }: StreamViewerProps): Rea
   });
   const connected = session.media === 'connected';
   const stats = useStreamStats(media?.peer ?? null, connected, videoRef);
+  usePublishedFigures(vmId, connected ? stats.rows : null);
   const now = useSecondClock(authorized);
   const controls = useFadingControls();
 

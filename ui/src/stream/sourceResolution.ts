@@ -1,7 +1,7 @@
 // The "Source resolution" row: what the machine captures, from its record.
 
 import type { WorkstationDisplay } from '../workstations/types';
-import { UNKNOWN } from './stats';
+import { UNKNOWN } from '../realtime/viewing/stats';
 
 const RESOLUTION = /^\s*(\d+)\s*[x×]\s*(\d+)\s*$/i;
 

@@ -2,9 +2,17 @@
 
 import { useEffect, useState } from 'react';
 import type { RefObject } from 'react';
-import { advanceProgress, type FeedProgress } from './frozen';
+import { advanceProgress, type FeedProgress } from '../realtime/viewing/frozen';
 import { LatencyReader } from './latencyReader';
-import { EMPTY_ROWS, sampleStats, UNKNOWN, type StatsEntry, type StatsRows, type StatsSample } from './stats';
+import { publishLiveFigures, withdrawLiveFigures } from '../realtime/viewing/liveFigures';
+import {
+  EMPTY_ROWS,
+  sampleStats,
+  UNKNOWN,
+  type StatsEntry,
+  type StatsRows,
+  type StatsSample,
+} from '../realtime/viewing/stats';
 
 export interface StreamStats {
   rows: StatsRows;
@@ -57,4 +65,18 @@ export function useStreamStats(
   }, [peer, connected, videoRef]);
 
   return stats;
+}
+
+/** Lets other views of this machine (the workstation drawer) show the measured stream quality. */
+export function usePublishedFigures(vmId: string, rows: StatsRows | null): void {
+  useEffect(() => {
+    if (!rows || rows === EMPTY_ROWS) return;
+    publishLiveFigures(vmId, {
+      resolution: rows.renderedResolution,
+      fps: rows.fps,
+      bitrate: rows.bitrate,
+      latency: rows.roundTripTime,
+    });
+  }, [vmId, rows]);
+  useEffect(() => () => withdrawLiveFigures(vmId), [vmId]);
 }

@@ -12,6 +12,7 @@ import { Panel } from '../kit/Panel';
 import { AddVmWizard } from '../workstations/AddVmWizard';
 import { DeleteVmDialog } from './DeleteVmDialog';
 import { VmTable } from './VmTable';
+import { WorkstationDrawer } from './WorkstationDrawer';
 import { DEPARTMENTS } from '../workstations/departments';
 import { statusColour, statusLabel } from '../workstations/status';
 import { resultCountText, visibleRows } from './vmFilter';
@@ -36,6 +37,9 @@ export function VirtualMachinesPage(): ReactElement {
   const [filter, setFilter] = useState<StatusFilter>('all');
   const [adding, setAdding] = useState(false);
   const [deleting, setDeleting] = useState<WorkstationRow | null>(null);
+  const [detailsId, setDetailsId] = useState<string | null>(null);
+  // The drawer follows the live row, so pushes reach it; a machine that disappears closes it.
+  const detailsRow = detailsId ? (estate.rows.find((r) => r.id === detailsId) ?? null) : null;
 
   const shown = useMemo(
     () => visibleRows(estate.rows, filter, searchText),
@@ -89,7 +93,9 @@ export function VirtualMachinesPage(): ReactElement {
           lockedIds={lockedIds}
           maintenanceIds={maintenanceIds}
           canDelete={role === 'SuperAdministrator'}
+          selectedId={detailsRow?.id ?? null}
           onView={estate.openStreamWindow}
+          onDetails={(row) => setDetailsId((open) => (open === row.id ? null : row.id))}
           onDelete={setDeleting}
         />
         <footer className={styles.footer}>
@@ -109,6 +115,12 @@ export function VirtualMachinesPage(): ReactElement {
         departments={DEPARTMENTS}
         onClose={() => setAdding(false)}
         onRegistered={refresh}
+      />
+      <WorkstationDrawer
+        row={detailsRow}
+        onClose={() => setDetailsId(null)}
+        onOpenStream={estate.openStreamWindow}
+        onReload={refresh}
       />
       <DeleteVmDialog row={deleting} onClose={() => setDeleting(null)} onDeleted={refresh} />
     </div>

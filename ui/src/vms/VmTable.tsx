@@ -1,7 +1,7 @@
 // The twelve-column table of the Virtual Machines page. The actions column stays in view while the
 // table scrolls sideways, and the least needed columns give way on narrower windows (see the CSS).
 import type { ReactElement } from 'react';
-import { Eye, Trash2 } from 'lucide-react';
+import { Eye, PanelRightOpen, Trash2 } from 'lucide-react';
 import { Button } from '../kit/Button';
 import { Spinner } from '../kit/Spinner';
 import { DataTable } from '../kit/DataTable';
@@ -18,7 +18,10 @@ export interface VmTableProps {
   lockedIds: ReadonlySet<string>;
   maintenanceIds: ReadonlySet<string>;
   canDelete: boolean;
+  /** The row whose drawer is open, highlighted. */
+  selectedId?: string | null;
   onView: (row: WorkstationRow) => void;
+  onDetails: (row: WorkstationRow) => void;
   onDelete: (row: WorkstationRow) => void;
 }
 
@@ -42,7 +45,9 @@ export function VmTable({
   lockedIds,
   maintenanceIds,
   canDelete,
+  selectedId = null,
   onView,
+  onDetails,
   onDelete,
 }: VmTableProps): ReactElement {
   return (
@@ -52,6 +57,7 @@ export function VmTable({
         columns={COLUMNS}
         rows={rows}
         rowKey={(row) => row.id}
+        rowClassName={(row) => (row.id === selectedId ? styles.selected : undefined)}
         loadingLabel="Loading virtual machines"
         empty="No VMs match the current filter"
         renderCells={(row) => (
@@ -103,6 +109,16 @@ export function VmTable({
             <td>
               <div className={styles.actions}>
                 <ViewButton row={row} onView={onView} />
+                <Button
+                  size="sm"
+                  variant={selectedId === row.id ? 'primary' : 'secondary'}
+                  icon={<PanelRightOpen size={14} />}
+                  title={`Details of ${row.vm}`}
+                  aria-pressed={selectedId === row.id}
+                  onClick={() => onDetails(row)}
+                >
+                  Details
+                </Button>
                 {canDelete && (
                   <Button
                     size="sm"

@@ -5,7 +5,7 @@ import { callJson, callVoid } from '../service/call';
 import { collectAllPages } from '../service/pages';
 import type { Page } from '../service/pages';
 import { buildQuery, pathSegment } from '../service/query';
-import type { PendingInstall, RegistrationRequest, WorkstationRecord } from './types';
+import type { PendingInstall, PresenceRecord, RegistrationRequest, WorkstationRecord } from './types';
 
 export const WORKSTATION_PAGE_SIZE = 200;
 
@@ -47,5 +47,12 @@ export function deleteVirtualMachine(id: string): Promise<void> {
 export function loadPendingInstalls(): Promise<PendingInstall[]> {
   return callJson<PendingInstall[]>('/api/install-requests/pending', {
     fallback: 'Could not load the installs waiting for approval.',
+  });
+}
+
+/** Read by the live tiles and the workstation drawer every 5 seconds. */
+export function loadVmPresence(id: string): Promise<PresenceRecord> {
+  return callJson<PresenceRecord>(`/api/vms/${pathSegment(id)}/presence`, {
+    fallback: 'Failed to load VM presence.',
   });
 }

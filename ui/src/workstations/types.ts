@@ -89,3 +89,10 @@ export interface PendingInstall {
   employeeName: string;
   processName: string;
 }
+
+/** Who is watching a machine live (GET /api/vms/{id}/presence). */
+export interface PresenceRecord {
+  /** "LiveMonitoringActive" while at least one administrator views it live. */
+  notificationState: string;
+  activeViewerCount: number;
+}

@@ -1,0 +1,6 @@
+// Which page family's panel fills each hosted tab of the workstation drawer. A tab left out shows
+// "Not available yet" until its panel is registered here.
+import type { DrawerPanels } from '../vms/drawerPanels';
+import { MachinePolicyPanel } from '../policies/MachinePolicyPanel';
+
+export const DRAWER_PANELS: DrawerPanels = { policy: MachinePolicyPanel };
