@@ -7,6 +7,8 @@ export interface AgentRecord {
   inputs: { type: string; [k: string]: unknown }[];
   chats: string[];
   calls: { outcome: string }[];
+  /** Audio packets of the console's talk that reached the agent. */
+  talkPackets: number;
 }
 
 async function call<T>(method: string, path: string, body?: unknown): Promise<T> {

@@ -13,6 +13,8 @@ const FLAGS = [
   '--disable-component-update',
   '--disable-sync',
   '--disable-dev-shm-usage',
+  // A microphone for talk.
+  '--use-fake-device-for-media-stream',
 ];
 
 // Playwright gives every launch a fresh temporary profile of its own and removes it on close.

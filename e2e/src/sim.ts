@@ -58,19 +58,23 @@ export const superAdmin = (): Promise<DemoAccount> =>
     'plain super admin',
   );
 
-/** Every workstation, as a Super Administrator sees it. */
-export async function allVms(): Promise<VmRecord[]> {
+async function superAdminToken(): Promise<string> {
   const admin = await superAdmin();
   const { accessToken } = await call<{ accessToken: string }>('POST', '/api/auth/login', {
     email: admin.email,
     password: admin.password,
     totpCode: null,
   });
+  return accessToken;
+}
+
+/** Every workstation, as a Super Administrator sees it. */
+export async function allVms(): Promise<VmRecord[]> {
   const page = await call<{ items: VmRecord[] }>(
     'GET',
     '/api/vms?page=1&pageSize=100',
     undefined,
-    accessToken,
+    await superAdminToken(),
   );
   return page.items;
 }
@@ -84,4 +88,28 @@ export async function asSuperAdmin<T>(method: string, path: string, body?: unkno
     totpCode: null,
   });
   return call<T>(method, path, body, accessToken);
+}
+
+export interface AuditEvent {
+  eventType: string;
+  vmId: string | null;
+  metadata: Record<string, unknown>;
+}
+
+/** The newest audit events of one type (up to 100), as the audit page reads them. */
+export async function auditEvents(eventType: string): Promise<AuditEvent[]> {
+  const page = await call<{ items: AuditEvent[] }>(
+    'GET',
+    `/api/audit-events?eventType=${encodeURIComponent(eventType)}&page=1&pageSize=100`,
+    undefined,
+    await superAdminToken(),
+  );
+  return page.items;
+}
+
+/** Whether the employee's machine shows that someone watches it. */
+export async function presence(
+  vmId: string,
+): Promise<{ notificationState: string; activeViewerCount: number }> {
+  return call('GET', `/api/vms/${encodeURIComponent(vmId)}/presence`, undefined, await superAdminToken());
 }

@@ -22,6 +22,7 @@
 #include "web/app_page.h"
 #include "web/engine_setup.h"
 #include "web/main_window.h"
+#include "web/stream_windows.h"
 #include "web/web_shell.h"
 
 using namespace orvalis;
@@ -76,6 +77,15 @@ int main(int argc, char** argv) {
   WebShell web(content, commands, options.automationPort.has_value());
   auto window = std::make_unique<MainWindow>(web.page());
   web.setDialogParent(window.get());
+  // Each watched workstation gets a window of its own beside the console.
+  StreamWindows streams([&web, &streams] {
+    std::unique_ptr<AppPage> page = web.makeStreamPage();
+    page->setStreamOpener(
+        [&streams](const QString& machine, const QUrl& url) { streams.open(machine, url); });
+    return page;
+  });
+  web.page()->setStreamOpener(
+      [&streams](const QString& machine, const QUrl& url) { streams.open(machine, url); });
   window->setCloseDecider([&archive] { return decideClose(archive.hasFolder(), Tray::available()); });
 
   // Nothing is served before the event loop runs, so the commands are all in place by then.
@@ -104,6 +114,8 @@ int main(int argc, char** argv) {
 
   // 7. Run until told to end.
   const int code = QApplication::exec();
+  // Open streams stop their sessions on the way out, as if each window had been closed.
+  streams.closeAll(2000);
   // The page goes before its profile, so the cookies are written on the way out.
   window.reset();
   return code;

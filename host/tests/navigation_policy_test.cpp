@@ -43,11 +43,33 @@ TEST(NavigationPolicy, MainWindowStaysHomeUnlessASignOnIsUnderway) {
   }
 }
 
-TEST(NavigationPolicy, NewWindowsNeverOpenInTheProgram) {
-  EXPECT_EQ(decideNewWindow(QUrl("https://example.com/demo"), kApp), NavigationDecision::OpenExternally);
-  EXPECT_EQ(decideNewWindow(QUrl("orvalis://app/?view=stream"), kApp), NavigationDecision::Block);
-  EXPECT_EQ(decideNewWindow(QUrl("javascript:alert(1)"), kApp), NavigationDecision::Block);
-  EXPECT_EQ(decideNewWindow(QUrl("blob:orvalis://app/123"), kApp), NavigationDecision::Block);
+TEST(NavigationPolicy, OnlyAMachinesStreamGetsAWindowOfTheProgram) {
+  using D = NavigationDecision;
+  struct Case {
+    const char* what;
+    QUrl target;
+    D decision;
+    QString machine;
+  };
+  const Case cases[] = {
+      {"stream of one machine", QUrl("orvalis://app/vms?view=stream&vmId=vm-7&vmName=DEV"),
+       D::OpenStreamWindow, "vm-7"},
+      {"form-encoded id, fragment kept", QUrl("orvalis://app/?view=stream&vmId=vm+1%2Fb&employee=J#top"),
+       D::OpenStreamWindow, "vm 1/b"},
+      {"stream without a machine", QUrl("orvalis://app/?view=stream"), D::Block, ""},
+      {"stream with an empty machine", QUrl("orvalis://app/?view=stream&vmId="), D::Block, ""},
+      {"the console itself", QUrl("orvalis://app/?vmId=vm-7"), D::Block, ""},
+      {"another face", QUrl("orvalis://app/?view=streams&vmId=vm-7"), D::Block, ""},
+      {"look-alike origin", QUrl("orvalis://app.evil/?view=stream&vmId=vm-7"), D::Block, ""},
+      {"a web site with the same query", QUrl("https://example.com/?view=stream&vmId=vm-7"),
+       D::OpenExternally, ""},
+      {"script address", QUrl("javascript:alert(1)"), D::Block, ""},
+      {"blob of the packaged origin", QUrl("blob:orvalis://app/123"), D::Block, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decideNewWindow(c.target, kApp), c.decision) << c.what;
+    EXPECT_EQ(streamWindowMachine(c.target, kApp), c.machine) << c.what;
+  }
 }
 
 TEST(SignOnRoundTrip, OpensWithTheStartCallAndClosesOnReturn) {

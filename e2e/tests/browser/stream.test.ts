@@ -6,7 +6,8 @@ import { test } from '../../src/browser.ts';
 import { sectionTitle, submitSignIn } from '../../src/consolePage.ts';
 import { agents, eventually } from '../../src/agents.ts';
 import { allVms, sim, superAdmin, type VmRecord } from '../../src/sim.ts';
-import { SERVICE_ORIGIN } from '../../src/settings.ts';
+import { applyTheme, seriousViolations } from '../../src/axe.ts';
+import { CONSOLE_ORIGIN, SERVICE_ORIGIN } from '../../src/settings.ts';
 
 const PICTURE_WAIT = 30_000;
 const FLOW_TIMEOUT = 180_000;
@@ -100,6 +101,10 @@ async function showBar(stream: Page): Promise<void> {
   wiggle = (wiggle + 1) % 2;
   await stream.mouse.move(300 + wiggle * 7, 300);
 }
+
+type Box = { x: number; y: number; width: number; height: number };
+const overlaps = (a: Box, b: Box): boolean =>
+  a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 
 const stopBodies = (page: Page): string[] => {
   const bodies: string[] = [];
@@ -245,6 +250,91 @@ describe('stream window (browser)', () => {
       await stream.getByText('are you there?').waitFor();
       await stream.getByRole('button', { name: 'Close chat' }).click();
       await stream.getByRole('button', { name: 'Open chat', exact: true }).waitFor();
+    },
+    FLOW_TIMEOUT,
+  );
+
+  test(
+    'sound waits for a click; talk reaches the agent; accessible in both themes; bar and chat apart',
+    async ({ page, consoleUrl }) => {
+      const vm = await fullyGranted();
+      await page.context().grantPermissions(['microphone'], { origin: CONSOLE_ORIGIN });
+      await signedInOnVms(page, consoleUrl('/vms'));
+      const stream = await page.context().newPage();
+      stream.setDefaultTimeout(30_000);
+      // Chromium lets a live stream play with sound at once; other engines and stricter settings refuse
+      // sound until the person clicks in the window. Play here as they do.
+      // (The test's own page scripts count as activation, so a real click is what is watched for.)
+      await stream.addInitScript(() => {
+        let clicked = false;
+        window.addEventListener('pointerdown', (e) => (clicked ||= e.isTrusted), true);
+        const play = HTMLMediaElement.prototype.play;
+        HTMLMediaElement.prototype.play = function (this: HTMLMediaElement) {
+          if (!this.muted && !clicked)
+            return Promise.reject(new DOMException('Sound needs a click first.', 'NotAllowedError'));
+          return play.call(this);
+        };
+      });
+      await stream.goto(
+        consoleUrl(`/?view=stream&vmId=${encodeURIComponent(vm.id)}&vmName=${encodeURIComponent(vm.name)}`),
+      );
+      await framesRising(stream, 'decoded frames');
+
+      // Sound refused: the picture plays muted, and a click brings the sound.
+      const unmute = stream.getByRole('button', { name: 'Click to unmute' });
+      await unmute.waitFor();
+      const sound = (): Promise<{ muted: boolean; paused: boolean }> =>
+        stream.evaluate(() => {
+          const video = document.querySelector('video')!;
+          return { muted: video.muted, paused: video.paused };
+        });
+      expect(await sound()).toEqual({ muted: true, paused: false });
+      await unmute.click();
+      await unmute.waitFor({ state: 'hidden' });
+      expect(await sound()).toEqual({ muted: false, paused: false });
+
+      // Talk: no audio reaches the agent until the microphone is on.
+      await new Promise((r) => setTimeout(r, 1500));
+      expect((await agents.record(vm.id)).talkPackets).toBe(0);
+      await showBar(stream);
+      await stream.getByRole('button', { name: 'Talk', exact: true }).click();
+      await stream.getByRole('button', { name: 'Talking…' }).waitFor();
+      const talked = await eventually(
+        () => agents.record(vm.id),
+        (r) => r.talkPackets > 20,
+        'talk audio at the agent',
+      );
+      await showBar(stream);
+      await stream.getByRole('button', { name: 'Talking…' }).click();
+      await stream.getByRole('button', { name: 'Talk', exact: true }).waitFor();
+      // Stopped: the flow dries up (a few packets may still be on the way).
+      await new Promise((r) => setTimeout(r, 1500));
+      const settledCount = (await agents.record(vm.id)).talkPackets;
+      await new Promise((r) => setTimeout(r, 1500));
+      expect((await agents.record(vm.id)).talkPackets).toBe(settledCount);
+      expect(settledCount).toBeGreaterThanOrEqual(talked.talkPackets);
+
+      // Accessibility of the window with its panels open, in both themes.
+      await showBar(stream);
+      await stream.getByRole('button', { name: 'Open chat' }).click();
+      for (const theme of ['dark', 'light'] as const) {
+        await applyTheme(stream, theme);
+        expect(await seriousViolations(stream, 'main'), theme).toEqual([]);
+      }
+
+      // However narrow the window, the control bar never runs over the open chat or the call control.
+      const chat = stream.getByRole('region', { name: 'Chat with employee' });
+      const bar = stream.getByRole('toolbar', { name: 'Stream controls' });
+      const call = stream.getByRole('button', { name: 'Start voice call' });
+      for (const width of [1400, 1100, 900, 640]) {
+        await stream.setViewportSize({ width, height: 800 });
+        await showBar(stream);
+        const [b, c, v] = [await bar.boundingBox(), await chat.boundingBox(), await call.boundingBox()];
+        expect(b && c && v, `${width}px: all on screen`).toBeTruthy();
+        expect(overlaps(b!, c!), `${width}px: bar over chat`).toBe(false);
+        expect(overlaps(b!, v!), `${width}px: bar over call`).toBe(false);
+        expect(b!.x >= 0 && b!.x + b!.width <= width, `${width}px: bar inside`).toBe(true);
+      }
     },
     FLOW_TIMEOUT,
   );

@@ -16,8 +16,18 @@ AppPage::AppPage(QWebEngineProfile* profile, QString appOrigin, QString serviceO
   connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) { signOn_.noteShown(url); });
   connect(this, &QWebEnginePage::featurePermissionRequested, this, &AppPage::onPermission);
   connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
-    if (decideNewWindow(request.requestedUrl(), appOrigin_) == NavigationDecision::OpenExternally) {
-      QDesktopServices::openUrl(request.requestedUrl());
+    const QUrl& url = request.requestedUrl();
+    switch (decideNewWindow(url, appOrigin_)) {
+      case NavigationDecision::OpenExternally:
+        QDesktopServices::openUrl(url);
+        return;
+      case NavigationDecision::OpenStreamWindow:
+        // A fresh page of our own, not the engine's: no opener, no referrer, no bridge.
+        if (openStream_) openStream_(streamWindowMachine(url, appOrigin_), url);
+        return;
+      case NavigationDecision::Allow:
+      case NavigationDecision::Block:
+        return;
     }
   });
 }
@@ -34,13 +44,14 @@ bool AppPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMa
       QDesktopServices::openUrl(url);
       return false;
     case NavigationDecision::Block:
+    case NavigationDecision::OpenStreamWindow:
       return false;
   }
   return false;
 }
 
 QWebEnginePage* AppPage::createWindow(WebWindowType) {
-  return nullptr;  // handled in newWindowRequested: never a second window
+  return nullptr;  // handled in newWindowRequested: only a stream gets a window, and one of our own
 }
 
 void AppPage::onPermission(const QUrl& origin, Feature feature) {

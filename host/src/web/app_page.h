@@ -5,6 +5,7 @@
 
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInterceptor>
+#include <functional>
 
 #include "core/shell/navigation_policy.h"
 
@@ -14,6 +15,10 @@ class AppPage : public QWebEnginePage {
   Q_OBJECT
  public:
   AppPage(QWebEngineProfile* profile, QString appOrigin, QString serviceOrigin, QObject* parent = nullptr);
+
+  // Where a workstation's stream address asked for with window.open goes (machine id, address).
+  using StreamOpener = std::function<void(const QString&, const QUrl&)>;
+  void setStreamOpener(StreamOpener open) { openStream_ = std::move(open); }
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -33,6 +38,7 @@ class AppPage : public QWebEnginePage {
   void onPermission(const QUrl& origin, Feature feature);
 
   QString appOrigin_;
+  StreamOpener openStream_;
   SignOnRoundTrip signOn_;
   SignOnWatch watch_{signOn_};
 };

@@ -71,6 +71,10 @@ WebShell::~WebShell() {
   profile_.reset();
 }
 
+std::unique_ptr<AppPage> WebShell::makeStreamPage() const {
+  return std::make_unique<AppPage>(profile_.get(), identity::kAppOrigin, identity::kServiceOrigin);
+}
+
 QUrl WebShell::startUrl() const { return QUrl(identity::kAppOrigin + QStringLiteral("/")); }
 
 QByteArray WebShell::finishPage(const QByteArray& html) const {

@@ -26,6 +26,8 @@ class WebShell : public QObject {
   ~WebShell() override;
 
   AppPage* page() const { return page_.get(); }
+  // A page for a stream window: the same profile and content policy, no command bridge.
+  std::unique_ptr<AppPage> makeStreamPage() const;
   QUrl startUrl() const;
   // Parent of the save dialog for downloads.
   void setDialogParent(QWidget* parent) { dialogParent_ = parent; }

@@ -21,3 +21,10 @@ export function waitUntil<T>(
   timeoutMs?: number,
   stepMs?: number,
 ): Promise<T>;
+
+export interface X11 {
+  /** Runs xdotool on this desktop; its standard output (empty when it failed). */
+  xdotool: (...args: string[]) => Promise<string>;
+}
+
+export function x11(env: NodeJS.ProcessEnv): X11;

@@ -13,6 +13,8 @@ export interface AgentRecord {
   chats: string[];
   calls: { startedUtc: string; outcome: CallAnswer | 'ended' }[];
   talkTracks: number;
+  /** Audio packets of the console's talk that reached the agent. */
+  talkPackets: number;
   peerStates: string[];
 }
 
@@ -47,6 +49,7 @@ export class SimulatedAgents {
         chats: [],
         calls: [],
         talkTracks: 0,
+        talkPackets: 0,
         peerStates: [],
       };
       this.records.set(vmId, r);
@@ -77,6 +80,9 @@ export class SimulatedAgents {
           break;
         case 'TalkTrack':
           r.talkTracks += 1;
+          break;
+        case 'TalkAudio':
+          r.talkPackets += Number(payload) || 0;
           break;
         case 'PeerState':
           push(r.peerStates, payload);

@@ -37,6 +37,7 @@ export function agentControlRoutes(app: FastifyInstance, ctx: AppContext, viewin
           chats: r.chats,
           calls: r.calls,
           talkTracks: r.talkTracks,
+          talkPackets: r.talkPackets,
           peerStates: r.peerStates,
         };
       });

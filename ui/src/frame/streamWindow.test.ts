@@ -18,29 +18,22 @@ describe('streamWindowUrl', () => {
 });
 
 describe('openStreamWindow', () => {
-  function fakeWindow(withHost: boolean): Window {
-    return {
+  // The host gives the request a window of its own: the console's window must never be navigated.
+  it.each([
+    ['in a browser', false],
+    ['inside the desktop host', true],
+  ])('opens a named window without opener %s', (_, withHost) => {
+    const win = {
       location: { href: 'https://console.test/?a=b', assign: vi.fn() },
       open: vi.fn(),
       ...(withHost ? { orvalisHost: { invoke: vi.fn() } } : {}),
     } as unknown as Window;
-  }
-
-  it('opens a named window without opener in a browser', () => {
-    const win = fakeWindow(false);
     openStreamWindow(target, win);
     expect(win.open).toHaveBeenCalledWith(
-      expect.stringContaining('view=stream'),
+      expect.stringContaining('vmId=vm+1'),
       'kendrow-stream-vm 1',
       'noopener,noreferrer',
     );
     expect(win.location.assign).not.toHaveBeenCalled();
-  });
-
-  it('loads the address in the same window inside the desktop host', () => {
-    const win = fakeWindow(true);
-    openStreamWindow(target, win);
-    expect(win.location.assign).toHaveBeenCalledWith(expect.stringContaining('vmId=vm+1'));
-    expect(win.open).not.toHaveBeenCalled();
   });
 });

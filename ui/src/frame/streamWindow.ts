@@ -21,23 +21,12 @@ export function streamWindowName(id: string): string {
   return `kendrow-stream-${id}`;
 }
 
-/** True inside the desktop host, whose bridge object is injected into the page. */
-export function insideDesktopShell(win: Window = window): boolean {
-  return (
-    typeof (win as Window & { orvalisHost?: unknown }).orvalisHost === 'object' &&
-    (win as Window & { orvalisHost?: unknown }).orvalisHost !== null
-  );
-}
-
 /**
- * The host has one window, so the stream replaces the console there; a browser gets a separate
- * window per workstation, cut off from this one (no opener, no referrer).
+ * A window of its own per workstation, cut off from this one (no opener, no referrer). The desktop host
+ * answers the same request with a top-level window of its own (and brings an open one for the machine
+ * forward), so the console keeps running beside every stream.
  */
 export function openStreamWindow(target: StreamTarget, win: Window = window): void {
   const url = streamWindowUrl(win.location.href, target);
-  if (insideDesktopShell(win)) {
-    win.location.assign(url);
-    return;
-  }
   win.open(url, streamWindowName(target.id), 'noopener,noreferrer');
 }

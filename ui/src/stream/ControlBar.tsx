@@ -115,7 +115,8 @@ export function ControlBar(p: ControlBarProps): ReactElement {
             <BarButton aria-label={`Quality: ${p.qualityLabel}${appliedText ? ` ${appliedText}` : ''}`}>
               <Gauge size={16} aria-hidden="true" />
               {p.qualityLabel}
-              {appliedText && <span className={styles.detail}>{appliedText}</span>}
+              {/* Spaced, so the words on the button read as they do in its name. */}
+              {appliedText && <span className={styles.detail}> {appliedText}</span>}
             </BarButton>
           </DropdownMenu.Trigger>
           <DropdownMenu.Portal>

@@ -265,6 +265,8 @@ export function StreamViewer({ vmId, vmName, employee }: StreamViewerProps): Rea
   const exit = (): void => {
     setExited(true);
     void controller.stop('Explicit');
+    // The host's stream windows carry no bridge and close like a browser's. A window with the bridge is
+    // the console's own: it never closes, it goes back to the console.
     if (isDesktop()) {
       const back = new URL(window.location.href);
       back.search = '';
@@ -355,64 +357,65 @@ export function StreamViewer({ vmId, vmName, employee }: StreamViewerProps): Rea
         </div>
       )}
 
-      {ticket?.microphonePermitted && (
-        <div className={styles.bottomLeft}>
-          <CallControl
-            call={session.call}
+      {/* One row along the bottom: the bar never runs over the call control or the open chat. */}
+      <div className={styles.bottomDock}>
+        <div className={styles.dockLeft}>
+          {ticket?.microphonePermitted && (
+            <CallControl
+              call={session.call}
+              connected={connected}
+              employeeMuted={session.employeeMuted}
+              status={session.callStatus}
+              onStart={startCall}
+              onEnd={endCall}
+            />
+          )}
+        </div>
+        <div className={styles.dockCentre}>
+          <ControlBar
+            shown={controls.shown}
+            employee={employee}
+            vmName={vmName}
+            authorized={authorized}
             connected={connected}
-            employeeMuted={session.employeeMuted}
-            status={session.callStatus}
-            onStart={startCall}
-            onEnd={endCall}
+            qualityLabel={qualityLabel}
+            applied={applied}
+            qualityError={qualityError}
+            onQuality={chooseQuality}
+            fitMode={fitMode}
+            onToggleFit={() => setFitMode((m) => (m === 'fit' ? 'native' : 'fit'))}
+            displays={displays}
+            selectedDisplayId={selectedDisplayId}
+            onDisplay={chooseDisplay}
+            onReconnect={reconnect}
+            remoteControlPermitted={!!ticket?.remoteControlPermitted}
+            controlOn={controlOn}
+            channelOpen={session.channelOpen}
+            onToggleControl={toggleControl}
+            talkAvailable={session.talkAvailable}
+            talking={session.talking}
+            openingMic={session.openingMic}
+            micError={session.micError}
+            onToggleTalk={toggleTalk}
+            onFullScreen={() => void toggleFullScreen()}
+            onToggleOverlay={() => setOverlayShown((s) => !s)}
+            onExit={exit}
           />
         </div>
-      )}
-
-      {ticket?.twoWayChat && (
-        <div className={styles.bottomRight}>
-          <ChatPanel
-            open={chatOpen}
-            messages={session.messages}
-            unread={unreadCount(session.messages, seen)}
-            error={session.chatError}
-            connected={connected}
-            onOpen={() => setChatOpen(true)}
-            onClose={() => setChatOpen(false)}
-            onSend={sendChat}
-          />
+        <div className={styles.dockRight}>
+          {ticket?.twoWayChat && (
+            <ChatPanel
+              open={chatOpen}
+              messages={session.messages}
+              unread={unreadCount(session.messages, seen)}
+              error={session.chatError}
+              connected={connected}
+              onOpen={() => setChatOpen(true)}
+              onClose={() => setChatOpen(false)}
+              onSend={sendChat}
+            />
+          )}
         </div>
-      )}
-
-      <div className={styles.bottomCentre}>
-        <ControlBar
-          shown={controls.shown}
-          employee={employee}
-          vmName={vmName}
-          authorized={authorized}
-          connected={connected}
-          qualityLabel={qualityLabel}
-          applied={applied}
-          qualityError={qualityError}
-          onQuality={chooseQuality}
-          fitMode={fitMode}
-          onToggleFit={() => setFitMode((m) => (m === 'fit' ? 'native' : 'fit'))}
-          displays={displays}
-          selectedDisplayId={selectedDisplayId}
-          onDisplay={chooseDisplay}
-          onReconnect={reconnect}
-          remoteControlPermitted={!!ticket?.remoteControlPermitted}
-          controlOn={controlOn}
-          channelOpen={session.channelOpen}
-          onToggleControl={toggleControl}
-          talkAvailable={session.talkAvailable}
-          talking={session.talking}
-          openingMic={session.openingMic}
-          micError={session.micError}
-          onToggleTalk={toggleTalk}
-          onFullScreen={() => void toggleFullScreen()}
-          onToggleOverlay={() => setOverlayShown((s) => !s)}
-          onExit={exit}
-        />
       </div>
 
       {stoppedShown && (

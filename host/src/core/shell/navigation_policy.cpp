@@ -27,8 +27,32 @@ NavigationDecision decideNavigation(const QUrl& target, bool isMainFrame, const 
   return isExternallyOpenable(target) ? NavigationDecision::OpenExternally : NavigationDecision::Block;
 }
 
+namespace {
+// A query value as the page's URLSearchParams wrote it ("+" stands for a blank); the first one counts.
+QString formValue(const QUrl& url, QByteArrayView key) {
+  const QByteArray query = url.query(QUrl::FullyEncoded).toUtf8();
+  for (const QByteArray& pair : query.split('&')) {
+    const qsizetype eq = pair.indexOf('=');
+    QByteArray name = eq < 0 ? pair : pair.left(eq);
+    QByteArray value = eq < 0 ? QByteArray() : pair.mid(eq + 1);
+    if (QUrl::fromPercentEncoding(name.replace('+', ' ')).toUtf8() != key) continue;
+    return QUrl::fromPercentEncoding(value.replace('+', ' '));
+  }
+  return {};
+}
+}  // namespace
+
+QString streamWindowMachine(const QUrl& target, const QString& appOrigin) {
+  if (!isSameOrigin(target, appOrigin)) return {};
+  if (formValue(target, "view") != u"stream") return {};
+  return formValue(target, "vmId");
+}
+
 NavigationDecision decideNewWindow(const QUrl& target, const QString& appOrigin) {
-  if (isSameOrigin(target, appOrigin)) return NavigationDecision::Block;
+  if (isSameOrigin(target, appOrigin)) {
+    return streamWindowMachine(target, appOrigin).isEmpty() ? NavigationDecision::Block
+                                                            : NavigationDecision::OpenStreamWindow;
+  }
   return isExternallyOpenable(target) ? NavigationDecision::OpenExternally : NavigationDecision::Block;
 }
 

@@ -12,7 +12,7 @@
 
 namespace orvalis {
 
-enum class NavigationDecision { Allow, OpenExternally, Block };
+enum class NavigationDecision { Allow, OpenExternally, Block, OpenStreamWindow };
 
 bool isSameOrigin(const QUrl& url, const QString& origin);
 
@@ -20,8 +20,13 @@ bool isSameOrigin(const QUrl& url, const QString& origin);
 NavigationDecision decideNavigation(const QUrl& target, bool isMainFrame, const QUrl& current,
                                     const QString& appOrigin, bool signOnUnderway);
 
-// window.open and target=_blank: never a second window of the program.
+// window.open and target=_blank: the stream face of one workstation gets a window of the program's own
+// (streamWindowMachine names it); any other address of the program never does.
 NavigationDecision decideNewWindow(const QUrl& target, const QString& appOrigin);
+
+// The workstation a stream address is for (its `vmId`), or empty when `target` is not the packaged
+// origin's stream face of one workstation. One window per workstation is keyed by it.
+QString streamWindowMachine(const QUrl& target, const QString& appOrigin);
 
 // Tracks the sign-on round trip from the page's requests and the addresses it shows.
 class SignOnRoundTrip {
