@@ -119,6 +119,7 @@ export function workstationRecord(r: VmRow): WorkstationRecord {
     agentVersion: r.agent_version,
     status: r.status,
     enrollmentState: r.enrollment_state,
+    organizationId: r.organization_id,
   };
   if (r.capture_state !== null) rec.captureState = r.capture_state;
   if (r.capture_detail !== null) rec.captureDetail = r.capture_detail;

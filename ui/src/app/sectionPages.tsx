@@ -25,7 +25,7 @@ export const SECTION_PAGES: SectionPages = {
   security: null,
   logs: lazySectionPage(() => import('../security/ActivityAuditPage'), 'ActivityAuditPage'),
   analytics: null,
-  admins: null,
+  admins: lazySectionPage(() => import('../admin/AdministratorsPage'), 'AdministratorsPage'),
   policies: null,
   tolvane: null,
   settings: null,
