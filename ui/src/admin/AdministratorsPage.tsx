@@ -107,7 +107,7 @@ export function AdministratorsPage(): ReactElement {
         />
       </div>
 
-      <Panel flush glass>
+      <Panel flush glass className={styles.tableWrap}>
         {admins.loading && list === null ? (
           <p className={styles.footer}>Loading administrators…</p>
         ) : (
@@ -119,6 +119,7 @@ export function AdministratorsPage(): ReactElement {
             loading={false}
             loadingLabel="Loading administrators…"
             empty="No administrators yet."
+            rowClassName={(a) => (a.status === 'Disabled' ? styles.disabledRow : undefined)}
             renderCells={(a) => (
               <AdministratorCells
                 admin={a}

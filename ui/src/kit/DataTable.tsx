@@ -38,6 +38,8 @@ export interface DataTableProps<T> {
   /** The accessible name of an openable row. */
   rowLabel?: (row: T) => string;
   compact?: boolean;
+  /** An extra class for a row (for example a tint for rows in a particular state). */
+  rowClassName?: (row: T) => string | undefined;
 }
 
 export function DataTable<T>({
@@ -54,6 +56,7 @@ export function DataTable<T>({
   onRowOpen,
   rowLabel,
   compact,
+  rowClassName,
 }: DataTableProps<T>): ReactElement {
   const state = (content: ReactNode, className: string | undefined): ReactElement => (
     <tr>
@@ -69,7 +72,12 @@ export function DataTable<T>({
   else if (rows.length === 0) body = empty === null ? null : state(empty, tableStyles.stateCell);
   else {
     body = rows.map((row) => {
-      if (!onRowOpen) return <tr key={rowKey(row)}>{renderCells(row)}</tr>;
+      if (!onRowOpen)
+        return (
+          <tr key={rowKey(row)} className={rowClassName?.(row)}>
+            {renderCells(row)}
+          </tr>
+        );
       const open = (): void => onRowOpen(row);
       const onClick = (e: MouseEvent<HTMLTableRowElement>): void => {
         // A control inside the row does its own thing, not the row's.
