@@ -100,7 +100,11 @@ describe('administrators (browser)', () => {
       await submitSignIn(other.page, email, password);
       const sections = other.page.getByRole('navigation', { name: 'Sections' });
       await sections.getByRole('button', { name: 'Live Monitoring' }).waitFor();
-      expect(await sections.getByRole('button', { name: 'Activity Logs' }).count()).toBe(0);
+      // The role's sections show until the own tab levels arrive; then Activity Logs goes.
+      await expect
+        .poll(() => sections.getByRole('button', { name: 'Activity Logs' }).count(), { timeout: 10_000 })
+        .toBe(0);
+      expect(await sections.getByRole('button', { name: 'Recordings' }).count()).toBe(1);
       await other.context.close();
     },
   );
