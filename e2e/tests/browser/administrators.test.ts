@@ -26,7 +26,7 @@ async function openAdministrators(page: Page, consoleUrl: (p?: string) => string
     .getByRole('navigation', { name: 'Sections' })
     .getByRole('button', { name: 'Administrators' })
     .click();
-  await page.getByRole('heading', { name: 'Administrators', level: 1 }).waitFor();
+  await page.getByRole('main').getByRole('heading', { name: 'Administrators', level: 1 }).waitFor();
   await page.getByRole('table', { name: 'Administrators' }).getByText('Nina Alvarez').waitFor();
 }
 
@@ -201,7 +201,7 @@ describe('administrators (browser)', () => {
       await other.context.close();
 
       await page.reload();
-      await page.getByRole('heading', { name: 'Administrators', level: 1 }).waitFor();
+      await page.getByRole('main').getByRole('heading', { name: 'Administrators', level: 1 }).waitFor();
       await row(page, 'Rowan Ellis').getByText('Administrator', { exact: true }).waitFor();
     },
   );
