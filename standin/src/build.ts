@@ -5,6 +5,7 @@ import { clearAllData, migrate, openDatabase } from './db/database.ts';
 import { defaultSettings, type StandinSettings } from './settings.ts';
 import { TokenService, loadSigningSecret } from './auth/tokens.ts';
 import { Throttle } from './auth/throttle.ts';
+import { SecretBox } from './auth/secret-box.ts';
 import { hubPrincipal, principalStillValid } from './auth/guard.ts';
 import { openSessionWithoutCookie } from './auth/store.ts';
 import { administratorCount } from './admin/store.ts';
@@ -57,6 +58,7 @@ export async function buildService(
       () => ctx.settings.employeeTokenTtlSeconds,
       (adminId) => openSessionWithoutCookie(ctx.db, adminId, ctx.settings.refreshTokenTtlSeconds),
     ),
+    secrets: new SecretBox(loadSigningSecret(settings.dataDir, 'sealing-key')),
     throttle: new Throttle(() => ctx.settings.loginThrottle),
     hub: new MonitorHub({
       authenticate: (token) => hubPrincipal(ctx, token),

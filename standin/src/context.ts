@@ -3,6 +3,7 @@ import type { Db, Migration } from './db/database.ts';
 import type { StandinSettings } from './settings.ts';
 import type { TokenService } from './auth/tokens.ts';
 import type { Throttle } from './auth/throttle.ts';
+import type { SecretBox } from './auth/secret-box.ts';
 import type { HubContribution, MonitorHub } from './hub/hub.ts';
 import type { Outbox } from './mail/outbox.ts';
 import type { FailureRules } from './http/failures.ts';
@@ -13,6 +14,8 @@ export interface AppContext {
   db: Db;
   settings: StandinSettings;
   tokens: TokenService;
+  /** Seals secrets the service stores but must read back (single sign-on client secrets). */
+  secrets: SecretBox;
   throttle: Throttle;
   hub: MonitorHub;
   outbox: Outbox;

@@ -3,6 +3,8 @@ import type { FastifyInstance } from 'fastify';
 import type { AppContext } from '../context.ts';
 import { manageAdministratorRoutes } from './manage-routes.ts';
 import { adminRoutes } from './routes.ts';
+import { accessRoutes } from './access-routes.ts';
+import { organizationRoutes } from './org-routes.ts';
 import { seedAdministrators } from './seed.ts';
 import { adminMigrations } from './store.ts';
 
@@ -14,5 +16,7 @@ export const adminArea: Area = {
   routes: async (app: FastifyInstance, ctx: AppContext) => {
     await adminRoutes(app, ctx);
     await manageAdministratorRoutes(app, ctx);
+    await accessRoutes(app, ctx);
+    await organizationRoutes(app, ctx);
   },
 };

@@ -2,6 +2,8 @@ import { randomUUID } from 'node:crypto';
 import type { Db, Migration } from '../db/database.ts';
 import type { Role } from '../auth/tokens.ts';
 import type { AdministratorRecord, AdministratorStatus } from '../console.ts';
+import { roleDefaultLevel } from './permissions.ts';
+import { organizationRequiresMfa } from './org-store.ts';
 
 export const adminMigrations: Migration[] = [
   {
@@ -57,6 +59,10 @@ export const adminMigrations: Migration[] = [
       CHECK (virtual_machine_id IS NOT NULL OR department IS NOT NULL)
     );
     CREATE INDEX admin_vm_permissions_admin ON admin_vm_permissions (admin_id);`,
+  },
+  {
+    id: 'admin-2',
+    sql: `ALTER TABLE organizations ADD COLUMN require_mfa INTEGER NOT NULL DEFAULT 0;`,
   },
 ];
 
@@ -120,6 +126,8 @@ export interface OwnAdministratorRecord extends AdministratorRecord {
   canExportLogs: boolean;
   mustChangePassword: boolean;
   mfaEnabled: boolean;
+  /** The organisation requires a second factor that this administrator has not set up yet. */
+  mfaEnrollmentRequired: boolean;
 }
 
 export function findAdminByEmail(db: Db, email: string): AdminRow | undefined {
@@ -150,6 +158,7 @@ export function ownAdministratorRecord(db: Db, row: AdminRow): OwnAdministratorR
     canExportLogs: canExportLogs(db, row),
     mustChangePassword: row.must_change_password === 1,
     mfaEnabled: row.totp_secret !== null,
+    mfaEnrollmentRequired: row.totp_secret === null && organizationRequiresMfa(db, row.organization_id),
   };
 }
 
@@ -166,18 +175,17 @@ export function canExportLogs(db: Db, row: AdminRow): boolean {
   return hit !== undefined;
 }
 
-/** A Super Administrator holds every tab at ReadWrite; others hold what is stored (a missing tab counts as None). */
-export function tabPermissions(db: Db, row: AdminRow): { tab: string; level: TabLevel }[] {
+/**
+ * Every tab with its level: a Super Administrator holds all at ReadWrite; others hold what is stored, and a
+ * tab nobody set has its role's default level.
+ */
+export function tabPermissions(db: Db, row: AdminRow): { tab: Tab; level: TabLevel }[] {
   if (row.role === 'SuperAdministrator') return TABS.map((tab) => ({ tab, level: 'ReadWrite' as TabLevel }));
   const stored = db
     .prepare('SELECT tab, level FROM admin_tab_permissions WHERE admin_id = ?')
-    .all(row.id) as {
-    tab: string;
-    level: TabLevel;
-  }[];
+    .all(row.id) as { tab: string; level: TabLevel }[];
   const byTab = new Map(stored.map((s) => [s.tab, s.level]));
-  if (byTab.size === 0) return [];
-  return TABS.map((tab) => ({ tab, level: byTab.get(tab) ?? 'None' }));
+  return TABS.map((tab) => ({ tab, level: byTab.get(tab) ?? roleDefaultLevel(row.role, tab) }));
 }
 
 export function tabLevel(db: Db, row: AdminRow, tab: Tab): TabLevel {
@@ -185,7 +193,114 @@ export function tabLevel(db: Db, row: AdminRow, tab: Tab): TabLevel {
   const r = db
     .prepare('SELECT level FROM admin_tab_permissions WHERE admin_id = ? AND tab = ?')
     .get(row.id, tab) as { level: TabLevel } | undefined;
-  return r?.level ?? 'None';
+  return r?.level ?? roleDefaultLevel(row.role, tab);
+}
+
+export function setTabLevel(db: Db, adminId: string, tab: Tab, level: TabLevel): void {
+  db.prepare(
+    `INSERT INTO admin_tab_permissions (admin_id, tab, level) VALUES (?, ?, ?)
+     ON CONFLICT (admin_id, tab) DO UPDATE SET level = excluded.level`,
+  ).run(adminId, tab, level);
+}
+
+/** Replaces the whole stored set. */
+export function replaceCapabilities(db: Db, adminId: string, set: readonly string[]): void {
+  db.transaction(() => {
+    db.prepare('DELETE FROM admin_capabilities WHERE admin_id = ?').run(adminId);
+    const insert = db.prepare('INSERT INTO admin_capabilities (admin_id, capability) VALUES (?, ?)');
+    for (const c of set) insert.run(adminId, c);
+  })();
+}
+
+export interface VmPermission {
+  id: string;
+  virtualMachineId: string | null;
+  department: string | null;
+  canView: boolean;
+  canExportLogs: boolean;
+  validToUtc: string | null;
+  revokedUtc: string | null;
+}
+
+interface GrantRow {
+  id: string;
+  admin_id: string;
+  virtual_machine_id: string | null;
+  department: string | null;
+  can_view: number;
+  can_export_logs: number;
+  valid_to_utc: string | null;
+  revoked_utc: string | null;
+}
+
+function vmPermission(r: GrantRow): VmPermission {
+  return {
+    id: r.id,
+    virtualMachineId: r.virtual_machine_id,
+    department: r.department,
+    canView: r.can_view === 1,
+    canExportLogs: r.can_export_logs === 1,
+    validToUtc: r.valid_to_utc,
+    revokedUtc: r.revoked_utc,
+  };
+}
+
+/** Every grant of an administrator, revoked ones included, oldest first. */
+export function vmPermissions(db: Db, adminId: string): VmPermission[] {
+  return (
+    db
+      .prepare('SELECT * FROM admin_vm_permissions WHERE admin_id = ? ORDER BY created_utc, id')
+      .all(adminId) as GrantRow[]
+  ).map(vmPermission);
+}
+
+export function insertVmPermission(
+  db: Db,
+  adminId: string,
+  g: Omit<VmPermission, 'id' | 'revokedUtc'>,
+): VmPermission {
+  const id = randomUUID();
+  db.prepare(
+    `INSERT INTO admin_vm_permissions (id, admin_id, virtual_machine_id, department, can_view, can_export_logs,
+       valid_to_utc, created_utc) VALUES (?, ?, ?, ?, ?, ?, ?, ?)`,
+  ).run(
+    id,
+    adminId,
+    g.virtualMachineId,
+    g.department,
+    g.canView ? 1 : 0,
+    g.canExportLogs ? 1 : 0,
+    g.validToUtc,
+    new Date().toISOString(),
+  );
+  return vmPermission(db.prepare('SELECT * FROM admin_vm_permissions WHERE id = ?').get(id) as GrantRow);
+}
+
+/** Marks a grant revoked (once); yields its administrator, or null when there is no such grant. */
+export function revokeVmPermission(
+  db: Db,
+  permissionId: string,
+): { adminId: string; grant: VmPermission } | null {
+  const row = db.prepare('SELECT * FROM admin_vm_permissions WHERE id = ?').get(permissionId) as
+    GrantRow | undefined;
+  if (!row) return null;
+  db.prepare('UPDATE admin_vm_permissions SET revoked_utc = ? WHERE id = ? AND revoked_utc IS NULL').run(
+    new Date().toISOString(),
+    permissionId,
+  );
+  return { adminId: row.admin_id, grant: vmPermission(row) };
+}
+
+export function setAdministratorOrganization(db: Db, adminId: string, organizationId: string | null): void {
+  db.prepare('UPDATE administrators SET organization_id = ? WHERE id = ?').run(organizationId, adminId);
+}
+
+/** A Super Administrator is cross-tenant: becoming one drops the organisation. */
+export function setAdministratorRole(db: Db, adminId: string, role: Role): void {
+  db.prepare(
+    `UPDATE administrators SET role = ?,
+       organization_id = CASE WHEN ? = 'SuperAdministrator' THEN NULL ELSE organization_id END WHERE id = ?`,
+  ).run(role, role, adminId);
 }
 
 export function capabilities(db: Db, row: AdminRow): string[] {

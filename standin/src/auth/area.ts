@@ -3,6 +3,7 @@ import { mfaRoutes } from './mfa-routes.ts';
 import { sessionRoutes } from './routes.ts';
 import { seedSso } from './seed.ts';
 import { ssoRoutes } from './sso-routes.ts';
+import { ssoAdminRoutes } from './sso-admin-routes.ts';
 import { authMigrations } from './store.ts';
 
 /** Administrator sign-in: password and authenticator, sessions and refresh cookies, MFA, single sign-on. */
@@ -14,5 +15,6 @@ export const authArea: Area = {
     await sessionRoutes(app, ctx);
     await mfaRoutes(app, ctx);
     await ssoRoutes(app, ctx);
+    await ssoAdminRoutes(app, ctx);
   },
 };

@@ -7,6 +7,8 @@ import { bearerToken, type Role } from './tokens.ts';
 import { isAgentToken } from './agent-tokens.ts';
 import { getVm, machineOfAgentToken } from '../workstations/store.ts';
 import { adminSessionIsLive } from './store.ts';
+import { organizationRequiresMfa } from '../admin/org-store.ts';
+import type { Db } from '../db/database.ts';
 import type { Principal } from '../hub/hub.ts';
 
 declare module 'fastify' {
@@ -24,6 +26,13 @@ export const UNAUTHORIZED = (): ServiceError =>
   new ServiceError(401, 'Authentication required.', 'unauthorized');
 
 export const PASSWORD_CHANGE_REQUIRED = 'You must change your password before you can continue.';
+export const MFA_ENROLLMENT_REQUIRED =
+  'Your organisation requires two-factor authentication. Set it up before you continue.';
+
+/** An administrator whose organisation requires a second factor and who has none yet. */
+export function mfaEnrollmentPending(db: Db, admin: AdminRow): boolean {
+  return admin.totp_secret === null && organizationRequiresMfa(db, admin.organization_id);
+}
 
 /** The active administrator named by a valid access token, with the token's sign-in session, or null. */
 export async function adminSessionFromToken(
@@ -71,7 +80,8 @@ export interface AdminGuardOptions {
   roles?: Role[];
   /**
    * Calls an administrator must reach while a password change is pending (own record, the change itself,
-   * MFA); everything else answers 403 with code "password_change_required".
+   * MFA); everything else answers 403 with code "password_change_required" (or "mfa_enrollment_required"
+   * while the organisation requires a second factor that the administrator has not set up).
    */
   allowPendingPasswordChange?: boolean;
 }
@@ -84,6 +94,9 @@ export function requireAdmin(ctx: AppContext, options: AdminGuardOptions = {}): 
     const { admin } = session;
     if (admin.must_change_password === 1 && !options.allowPendingPasswordChange) {
       throw forbidden(PASSWORD_CHANGE_REQUIRED, 'password_change_required');
+    }
+    if (!options.allowPendingPasswordChange && mfaEnrollmentPending(ctx.db, admin)) {
+      throw forbidden(MFA_ENROLLMENT_REQUIRED, 'mfa_enrollment_required');
     }
     if (options.roles && !options.roles.includes(admin.role)) {
       throw forbidden('You do not have access to this.', 'forbidden');

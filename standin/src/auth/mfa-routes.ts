@@ -1,6 +1,7 @@
 import type { FastifyInstance } from 'fastify';
 import type { AppContext } from '../context.ts';
 import { getAdmin } from '../admin/store.ts';
+import { organizationRequiresMfa } from '../admin/org-store.ts';
 import { recordAudit } from '../audit/store.ts';
 import { badRequest, conflict } from '../http/errors.ts';
 import { bodyObject, requiredString } from '../http/validate.ts';
@@ -55,6 +56,11 @@ export async function mfaRoutes(app: FastifyInstance, ctx: AppContext): Promise<
     const admin = currentAdmin(request);
     const code = requiredString(bodyObject(request.body), 'code', 'Code').trim();
     if (!admin.totp_secret) throw conflict('MFA is not enabled for this account.', 'mfa_not_enabled');
+    if (organizationRequiresMfa(ctx.db, admin.organization_id))
+      throw conflict(
+        'Your organisation requires two-factor authentication, so it cannot be turned off.',
+        'mfa_required',
+      );
     if (!consumeSecondFactor(ctx.db, admin, code)) throw badRequest(WRONG_CODE, 'invalid_code');
     removeTotp(ctx.db, admin.id);
     audit(admin.id, request.ip, 'Disabled');

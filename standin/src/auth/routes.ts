@@ -5,7 +5,7 @@ import { recordAudit } from '../audit/store.ts';
 import { ServiceError, badRequest, forbidden } from '../http/errors.ts';
 import { bodyObject, optionalString, requiredString } from '../http/validate.ts';
 import { checkAdministratorPassword } from './password-rules.ts';
-import { currentAdmin, requireAdmin } from './guard.ts';
+import { currentAdmin, mfaEnrollmentPending, requireAdmin } from './guard.ts';
 import { decoyHash, hashPassword, verifyPassword } from './passwords.ts';
 import { REFRESH_COOKIE, familyOf, revokeBySecret, rotateRefresh } from './store.ts';
 import { endAdminSession, endAdministratorSessions } from './sessions.ts';
@@ -89,6 +89,7 @@ export async function sessionRoutes(app: FastifyInstance, ctx: AppContext): Prom
     return {
       mfaRequired: false,
       mustChangePassword: admin.must_change_password === 1,
+      mfaEnrollmentRequired: mfaEnrollmentPending(ctx.db, admin),
       ...(await accessTokenBody(ctx, getAdmin(ctx.db, admin.id)!, sessionId)),
     };
   });

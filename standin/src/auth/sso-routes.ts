@@ -6,6 +6,8 @@ import { notFound } from '../http/errors.ts';
 import { decoyHash, verifyPassword } from './passwords.ts';
 import { startAdminSession } from './session.ts';
 import { SsoStates } from './sso-states.ts';
+import { emailDomainAllowed } from './sso-domains.ts';
+import { directoryPasswordMatches, provisionAdministrator } from './sso-provision.ts';
 import { enabledConnections, getConnection } from './store.ts';
 import { messagePage, ssoPage } from './sso-page.ts';
 import { INVALID_CREDENTIALS, accountKey } from './routes.ts';
@@ -114,7 +116,39 @@ export async function ssoRoutes(app: FastifyInstance, ctx: AppContext): Promise<
             email,
           });
         if (ctx.throttle.blocked(request.ip, email)) return again(TOO_MANY_ATTEMPTS);
-        const admin = email ? findAdminByEmail(ctx.db, email) : undefined;
+        const denied = (actorId: string, reason: string): FastifyReply => {
+          recordAudit(ctx.db, {
+            eventType: 'AdminLoginFailed',
+            actorId,
+            sourceAddress: request.ip,
+            result: 'Denied',
+            metadata: { method: 'SingleSignOn', connectionId: connection.id, reason },
+          });
+          return back('error');
+        };
+        let admin = email ? findAdminByEmail(ctx.db, email) : undefined;
+        if (!admin && email && connection.jit_provisioning_enabled === 1) {
+          // Someone the provider knows but the service does not yet: the provider's own check, then a new
+          // administrator with the connection's default role.
+          if (!directoryPasswordMatches(ctx, form.password ?? '')) {
+            ctx.throttle.fail(request.ip, email);
+            return again(INVALID_CREDENTIALS);
+          }
+          if (!emailDomainAllowed(email, connection.allowed_email_domains)) {
+            ctx.throttle.succeed(request.ip, email);
+            return denied('anonymous', 'EmailDomainNotAllowed');
+          }
+          admin = await provisionAdministrator(ctx, connection, email, request.ip);
+          ctx.throttle.succeed(request.ip, email);
+          startAdminSession(ctx, reply, admin);
+          recordAudit(ctx.db, {
+            eventType: 'AdminLoginSucceeded',
+            actorId: admin.id,
+            sourceAddress: request.ip,
+            metadata: { method: 'SingleSignOn', connectionId: connection.id, provisioned: true },
+          });
+          return back('success');
+        }
         const ok = admin
           ? await verifyPassword(form.password ?? '', admin.password_hash)
           : (await verifyPassword(form.password ?? '', await decoyHash(ctx.settings.passwordHashCost)),
@@ -132,6 +166,11 @@ export async function ssoRoutes(app: FastifyInstance, ctx: AppContext): Promise<
           }
           return again(INVALID_CREDENTIALS);
         }
+        if (!emailDomainAllowed(admin.email, connection.allowed_email_domains))
+          return denied(admin.id, 'EmailDomainNotAllowed');
+        // A connection serves one organisation; only the cross-tenant Super Administrators pass any.
+        if (admin.role !== 'SuperAdministrator' && admin.organization_id !== connection.organization_id)
+          return denied(admin.id, 'OrganizationMismatch');
         if (admin.status !== 'Active') {
           recordAudit(ctx.db, {
             eventType: 'AdminLoginFailed',

@@ -122,6 +122,15 @@ const ssoMigrations: Migration[] = [
       created_utc TEXT NOT NULL
     );`,
   },
+  {
+    id: 'sso-2',
+    sql: `ALTER TABLE sso_connections ADD COLUMN authority TEXT NOT NULL DEFAULT '';
+    ALTER TABLE sso_connections ADD COLUMN client_id TEXT NOT NULL DEFAULT '';
+    ALTER TABLE sso_connections ADD COLUMN client_secret_sealed TEXT;
+    ALTER TABLE sso_connections ADD COLUMN allowed_email_domains TEXT NOT NULL DEFAULT '';
+    ALTER TABLE sso_connections ADD COLUMN jit_provisioning_enabled INTEGER NOT NULL DEFAULT 0;
+    ALTER TABLE sso_connections ADD COLUMN default_role TEXT NOT NULL DEFAULT 'ReadOnlyMonitor';`,
+  },
 ];
 
 export interface SsoConnectionRow {
@@ -130,6 +139,13 @@ export interface SsoConnectionRow {
   organization_id: string | null;
   enabled: number;
   created_utc: string;
+  authority: string;
+  client_id: string;
+  /** The client secret sealed with the install's key; never handed out. */
+  client_secret_sealed: string | null;
+  allowed_email_domains: string;
+  jit_provisioning_enabled: number;
+  default_role: string;
 }
 
 export function enabledConnections(db: Db): SsoConnectionRow[] {
@@ -143,16 +159,64 @@ export function getConnection(db: Db, id: string): SsoConnectionRow | undefined 
     SsoConnectionRow | undefined;
 }
 
-export const authMigrations: Migration[] = [...refreshMigrations, ...ssoMigrations];
-
-export function insertSsoConnection(
-  db: Db,
-  c: { id: string; displayName: string; organizationId: string | null },
-): void {
-  db.prepare(
-    'INSERT INTO sso_connections (id, display_name, organization_id, enabled, created_utc) VALUES (?, ?, ?, 1, ?)',
-  ).run(c.id, c.displayName, c.organizationId, new Date().toISOString());
+export function allConnections(db: Db): SsoConnectionRow[] {
+  return db.prepare('SELECT * FROM sso_connections ORDER BY display_name, id').all() as SsoConnectionRow[];
 }
+
+/** Enabled or not: the management calls see every connection. */
+export function findConnection(db: Db, id: string): SsoConnectionRow | undefined {
+  return db.prepare('SELECT * FROM sso_connections WHERE id = ?').get(id) as SsoConnectionRow | undefined;
+}
+
+export interface SsoConnectionFields {
+  organizationId: string;
+  displayName: string;
+  authority: string;
+  clientId: string;
+  allowedEmailDomains: string;
+  jitProvisioningEnabled: boolean;
+  defaultRole: string;
+  enabled: boolean;
+}
+
+export function saveConnection(
+  db: Db,
+  id: string,
+  f: SsoConnectionFields,
+  /** The sealed secret; undefined keeps the stored one. */
+  sealedSecret: string | undefined,
+): void {
+  const values = [
+    f.displayName,
+    f.organizationId,
+    f.enabled ? 1 : 0,
+    f.authority,
+    f.clientId,
+    f.allowedEmailDomains,
+    f.jitProvisioningEnabled ? 1 : 0,
+    f.defaultRole,
+  ];
+  if (findConnection(db, id)) {
+    db.prepare(
+      `UPDATE sso_connections SET display_name = ?, organization_id = ?, enabled = ?, authority = ?, client_id = ?,
+         allowed_email_domains = ?, jit_provisioning_enabled = ?, default_role = ? WHERE id = ?`,
+    ).run(...values, id);
+  } else {
+    db.prepare(
+      `INSERT INTO sso_connections (display_name, organization_id, enabled, authority, client_id,
+         allowed_email_domains, jit_provisioning_enabled, default_role, id, created_utc)
+       VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
+    ).run(...values, id, new Date().toISOString());
+  }
+  if (sealedSecret !== undefined)
+    db.prepare('UPDATE sso_connections SET client_secret_sealed = ? WHERE id = ?').run(sealedSecret, id);
+}
+
+export function deleteConnection(db: Db, id: string): boolean {
+  return db.prepare('DELETE FROM sso_connections WHERE id = ?').run(id).changes === 1;
+}
+
+export const authMigrations: Migration[] = [...refreshMigrations, ...ssoMigrations];
 
 /** Moves the last accepted authenticator step forward; false when `step` is not past it (a replay). */
 export function advanceTotpStep(db: Db, adminId: string, step: number): boolean {

@@ -22,10 +22,13 @@ export interface EmployeeClaims {
   jti: string;
 }
 
-/** The per-install signing secret: made once, kept in the data folder, readable by its owner only. */
-export function loadSigningSecret(dataDir: string | null): Uint8Array {
+/**
+ * A per-install secret (the token signing key, the key that seals stored client secrets): made once, kept
+ * in the data folder, readable by its owner only.
+ */
+export function loadSigningSecret(dataDir: string | null, fileName = 'jwt-secret'): Uint8Array {
   if (!dataDir) return randomBytes(32);
-  const file = join(dataDir, 'jwt-secret');
+  const file = join(dataDir, fileName);
   if (existsSync(file)) {
     const hex = readFileSync(file, 'utf8').trim();
     if (/^[0-9a-f]{64}$/.test(hex)) return Buffer.from(hex, 'hex');

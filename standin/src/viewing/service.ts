@@ -7,6 +7,7 @@ import type { HubConnection } from '../hub/hub.ts';
 import { recordAudit } from '../audit/store.ts';
 import { ServiceError, badRequest, forbidden, notFound } from '../http/errors.ts';
 import { canViewVm, getVm } from '../workstations/store.ts';
+import { tabLevel } from '../admin/store.ts';
 import { SimulatedAgents } from '../agent/agents.ts';
 import type { AgentPages } from '../agent/browser.ts';
 import { LoopbackStun } from '../agent/stun.ts';
@@ -102,6 +103,8 @@ export class ViewingService {
     };
     if (!canViewVm(this.ctx.db, admin, vmId))
       deny(forbidden('You do not have permission to view this machine.'));
+    if (tabLevel(this.ctx.db, admin, 'LiveMonitoring') === 'None')
+      deny(forbidden('You do not have access to live monitoring.'));
     if (vm.status !== 'Online')
       deny(forbidden('This machine is not online, so it cannot be viewed live.', 'vm_not_online'));
     const caps = capabilitiesFor(this.ctx.db, vmId);

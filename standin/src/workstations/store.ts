@@ -119,6 +119,7 @@ export function workstationRecord(r: VmRow): WorkstationRecord {
     agentVersion: r.agent_version,
     status: r.status,
     enrollmentState: r.enrollment_state,
+    organizationId: r.organization_id,
   };
   if (r.capture_state !== null) rec.captureState = r.capture_state;
   if (r.capture_detail !== null) rec.captureDetail = r.capture_detail;
@@ -132,14 +133,15 @@ export function workstationRecord(r: VmRow): WorkstationRecord {
 
 /**
  * SQL condition (on table alias `v`) for the machines an administrator may see: all of them for a Super
- * Administrator, otherwise those granted by machine or by department through a live view grant.
+ * Administrator; otherwise those of their own organisation (none: the machines of no organisation) that a
+ * live view grant names by machine or by department.
  */
 export function visibleVmCondition(admin: AdminRow): { sql: string; params: unknown[] } {
   if (admin.role === 'SuperAdministrator') return { sql: '1 = 1', params: [] };
   return {
-    sql: `EXISTS (SELECT 1 FROM admin_vm_permissions p WHERE p.admin_id = ? AND p.can_view = 1 AND ${LIVE_GRANT}
-          AND (p.virtual_machine_id = v.id OR p.department = v.department))`,
-    params: [admin.id],
+    sql: `v.organization_id IS ? AND EXISTS (SELECT 1 FROM admin_vm_permissions p WHERE p.admin_id = ?
+          AND p.can_view = 1 AND ${LIVE_GRANT} AND (p.virtual_machine_id = v.id OR p.department = v.department))`,
+    params: [admin.organization_id, admin.id],
   };
 }
 

@@ -10,7 +10,7 @@ import { TextField } from '../kit/Field';
 import { failureText } from '../kit/failure';
 import { ModalContent, ModalDialog } from '../kit/ModalDialog';
 import { Spinner } from '../kit/Spinner';
-import { useFrameSession } from '../frame/hooks';
+import { useEstate, useFrameSession } from '../frame/hooks';
 import {
   beginMfaEnrollment,
   confirmMfaEnrollment,
@@ -34,6 +34,7 @@ type Action = 'start' | 'verify' | 'regenerate' | 'disable';
 
 function TwoFactorBody({ onClose }: { onClose: () => void }): ReactElement {
   const { me } = useFrameSession();
+  const { refresh } = useEstate();
   const [status, setStatus] = useState<MfaStatus | null>(null);
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string | null>(null);
@@ -93,6 +94,8 @@ function TwoFactorBody({ onClose }: { onClose: () => void }): ReactElement {
       setEnrolCode('');
       setCodes(recoveryCodes);
       await reload();
+      // An organisation that requires a second factor held the data calls until now.
+      void refresh();
     });
 
   const regenerate = (): Promise<void> =>

@@ -25,7 +25,7 @@ export const SECTION_PAGES: SectionPages = {
   security: lazySectionPage(() => import('../security/SecurityCenterPage'), 'SecurityCenterPage'),
   logs: lazySectionPage(() => import('../security/ActivityAuditPage'), 'ActivityAuditPage'),
   analytics: null,
-  admins: null,
+  admins: lazySectionPage(() => import('../admin/AdministratorsPage'), 'AdministratorsPage'),
   policies: lazySectionPage(() => import('../policies/MonitoringPoliciesPage'), 'MonitoringPoliciesPage'),
   tolvane: null,
   settings: null,

@@ -88,6 +88,14 @@ export function Banners({ liveStatus, rowsError, onReconnect, onRetry }: Banners
           title="Password change required"
           text={`${rowsError.message} Open the profile menu at the bottom of the sidebar and choose Change Password.`}
         />
+      ) : rowsError.code === 'mfa_enrollment_required' ? (
+        <Banner
+          key="rows"
+          tone="blue"
+          icon={<KeyRound size={18} />}
+          title="Two-factor authentication required"
+          text={`${rowsError.message} Open the profile menu at the bottom of the sidebar and choose Two-Factor Auth.`}
+        />
       ) : (
         <Banner
           key="rows"

@@ -20,6 +20,8 @@ export interface WorkstationRecord {
   tailscaleAddress: string;
   operatingSystem: string;
   agentVersion: string;
+  /** The machine's organisation (tenant); null when it has none. */
+  organizationId?: string | null;
   /** "Online", "Connecting", "Reconnecting", "AgentStopped", "UpdateRequired", "Error"; anything else is offline. */
   status?: string | null;
   /** "Starting", "PausedLocked", "CaptureFailed" or another value. */
