@@ -105,6 +105,8 @@ export interface WorkstationRecord {
   displays?: WorkstationDisplay[];
   sourceResolution?: string;
   enrollmentState: string;
+  /** The machine's organisation; null when it belongs to none. */
+  organizationId: string | null;
 }
 
 export function workstationRecord(r: VmRow): WorkstationRecord {
