@@ -121,10 +121,10 @@ describe('console frame: sections', () => {
     await user.type(search, 'jane');
     expect(search).toHaveValue('jane');
 
-    await user.click(screen.getByRole('button', { name: 'Administrators' }));
-    expect(window.location.pathname).toBe('/admins');
-    expect(screen.getByRole('heading', { level: 1, name: 'Administrators' })).toBeInTheDocument();
-    expect(screen.getByText('Administrators is coming soon')).toBeInTheDocument();
+    await user.click(screen.getByRole('button', { name: 'Settings' }));
+    expect(window.location.pathname).toBe('/settings');
+    expect(screen.getByRole('heading', { level: 1, name: 'Settings' })).toBeInTheDocument();
+    expect(screen.getByText('Settings is coming soon')).toBeInTheDocument();
     expect(search).toHaveValue('');
     expect(search).toBeDisabled();
 
