@@ -1,6 +1,7 @@
 // Live viewing figures on loop-back: glass-to-glass latency read from the picture's encoded clock (median
-// and p95 over 300 frames at Balanced), set-up time from the ticket request to the first decoded frame
-// (median of 10), and the memory of the simulated agents' browser with 1 and 10 live sessions.
+// and p95 over 300 frames at Balanced), the same latency with the decoded frame rate and picture size at
+// each quality preset (a table), set-up time from the ticket request to the first decoded frame (median
+// of 10), and the memory of the simulated agents' browser with 1 and 10 live sessions.
 //
 //   node --import tsx e2e/bench/viewing.ts
 //
@@ -15,6 +16,7 @@ import { allVms, superAdmin } from '../src/sim.ts';
 import { submitSignIn, sectionTitle } from '../src/consolePage.ts';
 import { harness } from '../src/viewingHarness.ts';
 import { agents, eventually } from '../src/agents.ts';
+import { QUALITY_PRESETS } from '../../ui/src/realtime/viewing/types.ts';
 
 const AGENT_MARKER = '--orvalis-simulated-agents';
 
@@ -74,6 +76,66 @@ async function consolePage(browser: Browser): Promise<Page> {
   return page;
 }
 
+// Long enough for a few dozen frames at the slowest preset (5 fps).
+const PRESET_WINDOW_MS = 12_000;
+
+interface PresetFigures {
+  preset: string;
+  picture: string;
+  fps: number;
+  readings: number[];
+}
+
+/** One session per preset on a fresh page: warm up, then read every presented frame for a fixed window. */
+async function measurePreset(browser: Browser, vmId: string, preset: string): Promise<PresetFigures> {
+  const page = await consolePage(browser);
+  try {
+    await harness.open(page, vmId, preset);
+    await eventually(
+      () => harness.state(page),
+      (x) => x.frames > 3,
+      `first frames at ${preset}`,
+      30_000,
+    );
+    // Let the encoder settle on the preset's size and rate before counting.
+    await new Promise((r) => setTimeout(r, 2000));
+    const before = await harness.state(page);
+    const startedAt = Date.now();
+    const { readings } = await harness.latencies(page, Number.MAX_SAFE_INTEGER, PRESET_WINDOW_MS);
+    const after = await harness.state(page);
+    const seconds = (Date.now() - startedAt) / 1000;
+    await harness.stop(page);
+    return {
+      preset,
+      picture: `${after.width}x${after.height}`,
+      fps: (after.frames - before.frames) / seconds,
+      readings: readings.sort((a, b) => a - b),
+    };
+  } finally {
+    await page.context().close();
+    await eventually(
+      () => agents.record(vmId),
+      (r) => r.liveSessions.length === 0,
+      'the session to end',
+    );
+  }
+}
+
+function presetTable(rows: PresetFigures[]): string {
+  const cells = rows.map((r) => [
+    r.preset,
+    r.picture,
+    r.readings.length ? r.readings.length.toString() : '0',
+    r.readings.length ? quantile(r.readings, 0.5).toFixed(0) : '—',
+    r.readings.length ? quantile(r.readings, 0.95).toFixed(0) : '—',
+    r.fps.toFixed(1),
+  ]);
+  const head = ['preset', 'picture', 'frames read', 'median ms', 'p95 ms', 'decoded fps'];
+  const widths = head.map((h, i) => Math.max(h.length, ...cells.map((c) => c[i]!.length)));
+  const line = (c: string[]): string => c.map((x, i) => x.padStart(widths[i]!)).join('  ');
+  return [line(head), ...cells.map(line)].map((l) => `viewing:   ${l}`).join('\n');
+}
+
 async function main(): Promise<void> {
   await buildConsole();
   const standin = await startStandin();
@@ -121,7 +183,25 @@ async function main(): Promise<void> {
       );
     }
 
-    // Ten live sessions: this one plus nine more pages at Thumbnail (two cores carry ten encoders).
+    await harness.stop(page);
+    await page.context().close();
+    await eventually(
+      () => agents.record(vmId),
+      (r) => r.liveSessions.length === 0,
+      'the session to end',
+    );
+
+    const presets: PresetFigures[] = [];
+    for (const preset of QUALITY_PRESETS) presets.push(await measurePreset(browser, vmId, preset));
+    console.log(
+      `viewing: glass-to-glass latency and decoded frame rate per quality preset (${PRESET_WINDOW_MS / 1000} s each):`,
+    );
+    console.log(presetTable(presets));
+
+    // Ten live sessions: one at Balanced again plus nine more pages at Thumbnail (two cores carry ten encoders).
+    const again = await consolePage(browser);
+    await harness.open(again, vmId, 'Balanced');
+    await wait(again, (x) => x.frames > 5, 'frames of the first session');
     for (let i = 0; i < 9; i++) {
       const p = await consolePage(browser);
       await harness.open(p, vms[(i + 1) % vms.length]!.id, 'Thumbnail');
