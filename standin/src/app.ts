@@ -14,6 +14,7 @@ import { filterArea } from './filter/area.ts';
 import { activityArea } from './activity/area.ts';
 import { auditArea } from './audit/area.ts';
 import { viewingArea } from './viewing/area.ts';
+import { workspaceArea } from './workspace/area.ts';
 
 export type { BuildOptions };
 
@@ -35,6 +36,7 @@ export const AREAS: readonly Area[] = [
   activityArea,
   auditArea,
   viewingArea(),
+  workspaceArea,
 ];
 
 /** The stand-in in-process; the caller listens (port 0 in tests) and closes. */
