@@ -28,7 +28,9 @@ export const PERIODS = [
 ] as const;
 
 type Load =
-  { kind: 'loading' } | { kind: 'failed'; message: string } | { kind: 'ready'; summary: ProductivitySummary };
+  | { kind: 'loading' }
+  | { kind: 'failed'; message: string }
+  | { kind: 'ready'; summary: ProductivitySummary; days: number };
 
 function useSummary(days: number): { load: Load; reload: () => void } {
   const guard = useRequestGuard();
@@ -37,7 +39,7 @@ function useSummary(days: number): { load: Load; reload: () => void } {
     const ticket = guard.begin();
     setLoad({ kind: 'loading' });
     loadSummary(days).then(
-      (summary) => ticket.isCurrent() && setLoad({ kind: 'ready', summary }),
+      (summary) => ticket.isCurrent() && setLoad({ kind: 'ready', summary, days }),
       (err) =>
         ticket.isCurrent() &&
         setLoad({ kind: 'failed', message: failureText(err, 'Failed to load your productivity.') }),
@@ -237,7 +239,11 @@ export function ProductivityDetail(): ReactElement {
   const [days, setDays] = useState(7);
   const [allApps, setAllApps] = useState(false);
   const { load, reload } = useSummary(days);
-  const trend = useTrend(days, load.kind === 'ready' ? load.summary.totalSeconds : null);
+  // Only a summary of the period shown has a trend; a stale one would ask for the wrong comparison.
+  const trend = useTrend(
+    days,
+    load.kind === 'ready' && load.days === days ? load.summary.totalSeconds : null,
+  );
   const trendShown = trendText(trend);
   const changePeriod = (next: number): void => {
     setDays(next);
