@@ -57,7 +57,7 @@ describe('employee workspace (browser)', () => {
       for (const tab of TABS) {
         await portal
           .getByRole('navigation', { name: 'Workspace' })
-          .getByRole('button', { name: tab })
+          .getByRole('button', { name: tab, exact: true })
           .click();
         await portal
           .getByRole('heading', { level: 1 })
