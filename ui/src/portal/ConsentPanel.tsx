@@ -91,7 +91,7 @@ function ConsentRow({
         />
         <Button
           size="sm"
-          variant={granted ? 'dangerSubtle' : 'primary'}
+          variant={granted ? 'secondary' : 'primary'}
           busy={busy}
           busyLabel="Saving…"
           onClick={() => void toggle()}
