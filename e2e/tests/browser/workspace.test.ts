@@ -39,6 +39,12 @@ async function notifications(page: Page): Promise<string> {
   return text;
 }
 
+/** The names under the "on a break" alert; other alerts may name the same people. */
+async function onBreakNames(page: Page): Promise<string> {
+  const text = await notifications(page);
+  return /(?:employee is|employees are) on a break\s*\n\s*([^\n]*)/.exec(text)?.[1] ?? '';
+}
+
 async function ticketFor(vmId: string): Promise<{ remoteControlPermitted: boolean }> {
   return asSuperAdmin('POST', `/api/vms/${encodeURIComponent(vmId)}/stream-ticket`, {
     displayId: null,
@@ -75,7 +81,7 @@ describe('employee workspace (browser)', () => {
       await submitSignIn(page, admin.email, admin.password);
       await sectionTitle(page, 'Dashboard').waitFor();
       await live();
-      expect(await notifications(page)).not.toContain('Jane Doe');
+      expect(await onBreakNames(page)).not.toContain('Jane Doe');
 
       // The employee takes a 30-minute break from the Schedule tab.
       await portal
@@ -93,12 +99,14 @@ describe('employee workspace (browser)', () => {
       const toast = page.getByText('Jane Doe started a 30 min break');
       await toast.waitFor({ timeout: 20_000 });
       await page.getByText('Break started').first().waitFor();
-      await expect.poll(() => notifications(page)).toMatch(/on a break[\s\S]*Jane Doe/);
+      await expect.poll(() => onBreakNames(page)).toContain('Jane Doe');
 
       // The employee ends it: the console no longer counts Jane as on a break.
       await portal.getByRole('button', { name: 'End Break' }).click();
       await portal.getByText('You are currently working.').waitFor();
-      await expect.poll(() => notifications(page), { timeout: 20_000 }).not.toContain('Jane Doe');
+      await expect.poll(() => onBreakNames(page), { timeout: 20_000 }).not.toContain('Jane Doe');
+      // The alert itself stays for the employees still on a break.
+      expect(await onBreakNames(page)).not.toBe('');
       await portal.context().close();
     },
   );
