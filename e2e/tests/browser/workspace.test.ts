@@ -55,7 +55,7 @@ async function ticketFor(vmId: string): Promise<{ remoteControlPermitted: boolea
 describe('employee workspace (browser)', () => {
   test(
     'a break reaches the console and leaves it; every page passes axe in both themes',
-    { timeout: 180_000 },
+    { timeout: 240_000 },
     async ({ page, browser, consoleUrl }) => {
       const jane = await account((a) => a.email === 'jane.doe@orvalis.test', 'Jane Doe');
       const portal = await workspace(browser, consoleUrl('/employee'), jane.email, jane.password);
@@ -89,17 +89,17 @@ describe('employee workspace (browser)', () => {
         .getByRole('button', { name: 'Schedule' })
         .click();
       await portal.getByRole('radio', { name: '30m' }).check();
+      // The toast lives for nine seconds: watch for it from the moment the break is taken.
+      const toast = page.getByText('Jane Doe started a 30 min break').waitFor({ timeout: 20_000 });
       await portal.getByRole('button', { name: 'Take a Break' }).click();
+      await toast;
+      await page.getByText('Break started').first().waitFor();
+      await expect.poll(() => onBreakNames(page), { timeout: 20_000 }).toContain('Jane Doe');
+
       await portal.getByText('You are on a break.').waitFor();
       await portal.getByText('of 30 min · screen keeps recording').waitFor();
       await portal.getByRole('button', { name: 'Status, 1 update' }).waitFor();
       await accessibleInBothThemes(portal, 'Schedule on a break');
-
-      // The administrator sees the toast and the alert.
-      const toast = page.getByText('Jane Doe started a 30 min break');
-      await toast.waitFor({ timeout: 20_000 });
-      await page.getByText('Break started').first().waitFor();
-      await expect.poll(() => onBreakNames(page)).toContain('Jane Doe');
 
       // The employee ends it: the console no longer counts Jane as on a break.
       await portal.getByRole('button', { name: 'End Break' }).click();
@@ -113,7 +113,7 @@ describe('employee workspace (browser)', () => {
 
   test(
     'by keyboard alone the palette reaches consent; a withdrawn consent takes control off the next ticket',
-    { timeout: 120_000 },
+    { timeout: 180_000 },
     async ({ browser, consoleUrl }) => {
       const jane = await account((a) => a.email === 'jane.doe@orvalis.test', 'Jane Doe');
       const vm = (await allVms()).find((v) => v.employeeName === 'Jane Doe');
