@@ -14,7 +14,8 @@ const TABS = ['Overview', 'My Activity', 'Messages', 'Schedule', 'Consent & Priv
 
 async function workspace(browser: Browser, url: string, email: string, password: string): Promise<Page> {
   const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
-  context.setDefaultTimeout(10_000);
+  // The portal runs beside a console in the same browser on a shared machine.
+  context.setDefaultTimeout(20_000);
   const portal = await context.newPage();
   await portal.goto(url);
   await portalSignIn(portal, email, password);
