@@ -15,6 +15,7 @@ import { activityArea } from './activity/area.ts';
 import { auditArea } from './audit/area.ts';
 import { viewingArea } from './viewing/area.ts';
 import { credentialsArea } from './credentials/area.ts';
+import { workspaceArea } from './workspace/area.ts';
 
 export type { BuildOptions };
 
@@ -37,6 +38,7 @@ export const AREAS: readonly Area[] = [
   auditArea,
   viewingArea(),
   credentialsArea,
+  workspaceArea,
 ];
 
 /** The stand-in in-process; the caller listens (port 0 in tests) and closes. */

@@ -11,3 +11,8 @@ export type {
   SsoProvider,
 } from '@console/session/types.ts';
 export type { BreakSummary } from '@console/realtime/types.ts';
+export type {
+  BreakRecord as OwnBreakRecord,
+  CalendarMonth,
+  ProductivitySummary,
+} from '@console/portal/types.ts';

@@ -6,7 +6,12 @@ import type {
   OwnAdministratorRecord as ConsoleOwnAdministratorRecord,
   SsoProvider as ConsoleSsoProvider,
   WorkstationRecord as ConsoleWorkstationRecord,
+  OwnBreakRecord as ConsoleOwnBreakRecord,
+  CalendarMonth as ConsoleCalendarMonth,
+  ProductivitySummary as ConsoleProductivitySummary,
 } from './console.ts';
+import type { OwnBreakRecord } from './workspace/routes.ts';
+import type { ActivitySummary } from './activity/summary.ts';
 import type { WorkstationRecord } from './workstations/store.ts';
 import type { OwnAdministratorRecord } from './admin/store.ts';
 import type { EmployeeProfile } from './employees/store.ts';
@@ -21,4 +26,7 @@ export type ServiceContract = [
   Fits<{ enabled: boolean; recoveryCodesRemaining: number }, ConsoleMfaStatus>,
   Fits<{ id: string; displayName: string }, ConsoleSsoProvider>,
   Fits<BreakChanged['kind'], 'Started' | 'Overstay' | 'Ended'>,
+  Fits<OwnBreakRecord, ConsoleOwnBreakRecord>,
+  Fits<ActivitySummary, ConsoleProductivitySummary>,
+  Fits<{ year: number; month: number; days: { date: string; totalSeconds: number }[] }, ConsoleCalendarMonth>,
 ];

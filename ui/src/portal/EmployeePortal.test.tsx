@@ -6,6 +6,7 @@ import { hasEmployeeToken, setEmployeeToken } from '../service/employeeClient';
 import { api, startServiceServer } from '../test/serviceServer';
 import { EmployeePortal } from './EmployeePortal';
 import { passwordChoiceError } from './PasswordChoice';
+import { quietWorkspace } from '../test/workspaceHandlers';
 
 const server = startServiceServer();
 vi.setConfig({ testTimeout: 20_000 });
@@ -32,10 +33,8 @@ async function expectMessage(role: 'alert' | 'status', text: string): Promise<vo
   await waitFor(() => expect(screen.getByRole(role)).toHaveTextContent(text));
 }
 
-// The workspace asks for unread replies as soon as it shows.
-beforeEach(() =>
-  server.use(http.get(api('/api/employee/messages/unread'), () => HttpResponse.json({ count: 0 }))),
-);
+// The workspace asks for unread replies, its break and its panels' data as soon as it shows.
+beforeEach(() => server.use(...quietWorkspace));
 
 afterEach(() => {
   setEmployeeToken(null);
@@ -91,7 +90,7 @@ describe('employee portal gate', () => {
     await user.clear(screen.getByLabelText('Password'));
     await user.type(screen.getByLabelText('Password'), 'right-password');
     await user.click(screen.getByRole('button', { name: 'Sign In' }));
-    await user.click(await screen.findByRole('button', { name: 'Sign out' }));
+    await user.click(await screen.findByRole('button', { name: 'Sign Out' }));
     expect(await screen.findByRole('heading', { name: 'Employee Portal' })).toBeInTheDocument();
     expect(hasEmployeeToken()).toBe(false);
   });
@@ -168,7 +167,7 @@ describe('password choice', () => {
     await user.type(screen.getByLabelText('New password'), 'my-own-password');
     await user.type(screen.getByLabelText('Confirm new password'), 'my-own-password');
     await user.click(screen.getByRole('button', { name: 'Set password & continue' }));
-    expect(await screen.findByRole('button', { name: 'Sign out' })).toBeInTheDocument();
+    expect(await screen.findByRole('button', { name: 'Sign Out' })).toBeInTheDocument();
     expect(screen.queryByRole('heading', { name: 'Choose your password' })).not.toBeInTheDocument();
     expect(sent).toEqual({ currentPassword: 'x', newPassword: 'my-own-password' });
   });

@@ -5,6 +5,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { hasEmployeeToken, setEmployeeToken } from '../service/employeeClient';
 import { api, startServiceServer } from '../test/serviceServer';
 import { EmployeePortal } from './EmployeePortal';
+import { quietWorkspace } from '../test/workspaceHandlers';
 
 const server = startServiceServer();
 vi.setConfig({ testTimeout: 20_000 });
@@ -54,6 +55,7 @@ describe('employee support conversation', () => {
         thread = [...thread, message('m4', 'Employee', String(form.get('body')))];
         return HttpResponse.json({ id: 'm4' }, { status: 201 });
       }),
+      ...quietWorkspace,
     );
     const user = userEvent.setup();
     render(<EmployeePortal />);
@@ -80,6 +82,7 @@ describe('employee support conversation', () => {
       http.get(api('/api/employee/me'), () => HttpResponse.json(PROFILE)),
       http.get(api('/api/employee/messages/unread'), () => new HttpResponse(null, { status: 401 })),
       http.post(api('/api/employee/logout'), () => new HttpResponse(null, { status: 204 })),
+      ...quietWorkspace,
     );
     render(<EmployeePortal />);
     expect(await screen.findByRole('button', { name: /sign in/i })).toBeInTheDocument();

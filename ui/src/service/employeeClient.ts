@@ -50,3 +50,5 @@ const employeeCaller = createCaller({
 
 export const employeeRequest = employeeCaller.request;
 export const employeeCallJson = employeeCaller.callJson;
+export const employeeCallVoid = employeeCaller.callVoid;
+export const employeeCallOptionalJson = employeeCaller.callOptionalJson;
