@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { PASSWORD, postJson, useTestServer, type Json } from '../testing/server.ts';
-import { capabilitiesFor, policySwitches } from '../viewing/store.ts';
+import { capabilitiesFor } from '../viewing/store.ts';
+import { effectiveToggles } from '../policies/store.ts';
 import { insertSample } from '../activity/store.ts';
 
 const { server } = useTestServer();
@@ -105,7 +106,7 @@ describe('consent', () => {
     expect(again.body.remoteControlConsentGrantedUtc).toBe(grantedAt);
     // With consent back, the policy alone decides.
     expect(capabilitiesFor(server.ctx.db, janeVm()).remoteControlPermitted).toBe(
-      policySwitches(server.ctx.db, janeVm()).remoteControl,
+      effectiveToggles(server.ctx.db, janeVm()).remoteControl,
     );
 
     const mic = await call(token, 'PUT', '/api/employee/consent/microphone', { granted: false });
