@@ -62,7 +62,8 @@ describe('support messages (browser)', () => {
         .waitFor();
 
       // The employee writes with a picture attached.
-      await portal.getByRole('button', { name: /Messages/ }).click();
+      const workspaceNav = portal.getByRole('navigation', { name: 'Workspace' });
+      await workspaceNav.getByRole('button', { name: /Messages/ }).click();
       const panel = portal.getByRole('region', { name: 'Support team conversation' });
       await panel.getByRole('list', { name: 'Messages' }).waitFor();
       await accessibleInBothThemes(portal, '[aria-label="Support team conversation"]');
@@ -74,7 +75,8 @@ describe('support messages (browser)', () => {
       await panel.getByRole('button', { name: 'Send' }).click();
       await panel.getByText('The build fails, screenshot attached').waitFor();
       await panel.getByRole('img', { name: 'error.png' }).waitFor();
-      await portal.getByRole('button', { name: 'Back' }).click();
+      // Away from the conversation, so the reply below stays unread for the employee.
+      await workspaceNav.getByRole('button', { name: 'Overview' }).click();
 
       // The administrator, with another conversation open, sees it arrive unread and opens it.
       const janeEntry = page
@@ -105,7 +107,7 @@ describe('support messages (browser)', () => {
 
       // The employee's unread count shows the reply; the SVG is a download there too.
       await portal.reload();
-      const open = portal.getByRole('button', { name: /Messages/ });
+      const open = workspaceNav.getByRole('button', { name: /Messages/ });
       await open.getByLabel('1 unread').waitFor();
       await open.click();
       const svgTile = panel.getByRole('button', { name: /logo\.svg/ });
