@@ -34,7 +34,7 @@ export function MetricsTab({ row }: { row: WorkstationRow }): ReactElement {
       <UsagePanel title="Network Usage" icon={Network} value={row.net} thresholds={NETWORK_THRESHOLDS} />
       <div className={styles.quality} role="group" aria-label="STREAM QUALITY">
         <div className={styles.sectionTitle}>STREAM QUALITY</div>
-        <dl className={styles.specs}>
+        <dl className={styles.facts}>
           <QualityRow label="Resolution" value={figures?.resolution ?? dash} />
           <QualityRow label="Frame Rate" value={figures ? `${figures.fps} FPS` : dash} />
           <QualityRow label="Bitrate" value={figures?.bitrate ?? dash} />
@@ -48,7 +48,7 @@ export function MetricsTab({ row }: { row: WorkstationRow }): ReactElement {
 
 function QualityRow({ label, value }: { label: string; value: string }): ReactElement {
   return (
-    <div className={styles.spec}>
+    <div className={styles.fact}>
       <dt>{label}</dt>
       <dd className={styles.mono}>{value}</dd>
     </div>

@@ -1,4 +1,4 @@
-// The drawer's Overview tab: agent setup, specifications, security, the uninstall password and the
+// The drawer's Overview tab: agent setup, the machine's details, security, the uninstall password and the
 // Danger Zone (the last two for Super Administrators only).
 import { useEffect, useState } from 'react';
 import type { ReactElement } from 'react';
@@ -31,15 +31,15 @@ export function OverviewTab({ row, state, superAdmin, onDeleted }: OverviewTabPr
     <>
       <AgentSetup row={row} state={state} />
       <Section title="VM SPECIFICATIONS">
-        <dl className={styles.specs}>
-          <Spec label="VM Name" value={row.vm} />
-          <Spec label="VM ID" value={row.vmId} mono />
-          <Spec label="Tailscale IP" value={row.ip} mono />
-          <Spec label="Operating System" value={row.os} />
-          <Spec label="Agent Version" value={row.agent} mono />
-          <Spec label="Department" value={row.dept} />
-          <Spec label="Last Heartbeat" value={row.hb} />
-          <Spec label="Last Seen" value={row.lastSeen} />
+        <dl className={styles.facts}>
+          <Fact label="VM Name" value={row.vm} />
+          <Fact label="VM ID" value={row.vmId} mono />
+          <Fact label="Tailscale IP" value={row.ip} mono />
+          <Fact label="Operating System" value={row.os} />
+          <Fact label="Agent Version" value={row.agent} mono />
+          <Fact label="Department" value={row.dept} />
+          <Fact label="Last Heartbeat" value={row.hb} />
+          <Fact label="Last Seen" value={row.lastSeen} />
         </dl>
       </Section>
       <Section title="SECURITY">
@@ -60,9 +60,9 @@ export function OverviewTab({ row, state, superAdmin, onDeleted }: OverviewTabPr
   );
 }
 
-function Spec({ label, value, mono }: { label: string; value: string; mono?: boolean }): ReactElement {
+function Fact({ label, value, mono }: { label: string; value: string; mono?: boolean }): ReactElement {
   return (
-    <div className={styles.spec}>
+    <div className={styles.fact}>
       <dt>{label}</dt>
       <dd className={mono ? styles.mono : undefined}>{value}</dd>
     </div>
