@@ -35,6 +35,31 @@ function readDisplayNumber(child) {
 
 const running = (c) => c.exitCode === null && c.signalCode === null;
 
+// openbox now and then fails to take the display on a loaded machine (it
+// exits, or never claims the root window). Start it again a couple of times
+// before giving up, and say what it printed when it does.
+async function startWindowManager(start, env) {
+  const managed = async () => {
+    const { stdout } = await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env }).catch(() => ({
+      stdout: '',
+    }));
+    return stdout.includes('window id');
+  };
+  let said = '';
+  for (let attempt = 1; attempt <= 3; attempt++) {
+    const wm = start('openbox', ['--sm-disable'], env, { stdio: ['ignore', 'ignore', 'pipe'] });
+    wm.stderr.on('data', (d) => (said += d));
+    try {
+      await waitUntil('window manager', async () => (await managed()) || !running(wm), 20000);
+      if (await managed()) return;
+    } catch {
+      // fall through to another attempt
+    }
+    if (running(wm)) wm.kill('SIGKILL');
+  }
+  throw new Error(`timed out: window manager (openbox said: ${said.trim().slice(-400) || 'nothing'})`);
+}
+
 export async function startDesktop({ tray = true, screen = '1920x1080x24' } = {}) {
   const root = mkdtempSync(join(tmpdir(), 'orvalis-desktop-'));
   const children = [];
@@ -60,13 +85,7 @@ export async function startDesktop({ tray = true, screen = '1920x1080x24' } = {}
       });
     });
     const env = { ...base, DBUS_SESSION_BUS_ADDRESS: busAddress };
-    start('openbox', ['--sm-disable'], env);
-    await waitUntil('window manager', async () => {
-      const { stdout } = await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env }).catch(() => ({
-        stdout: '',
-      }));
-      return stdout.includes('window id');
-    });
+    await startWindowManager(start, env);
     if (tray) {
       start(
         'trayer',
