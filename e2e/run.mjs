@@ -68,7 +68,8 @@ const laneList = Array.from({ length: lanes }, (_, i) => {
       // Ports two apart per lane: a lane's service and console ports sit side by side.
       ORVALIS_E2E_SERVICE_PORT: String(servicePort + 2 * i),
       ORVALIS_E2E_CONSOLE_PORT: String(consolePort + 2 * i),
-      ORVALIS_E2E_MODES: i === 0 ? modes.join(',') : modes.filter((m) => m !== 'desktop').join(',') || 'browser',
+      ORVALIS_E2E_MODES:
+        i === 0 ? modes.join(',') : modes.filter((m) => m !== 'desktop').join(',') || 'browser',
       BUILD: i === 0 ? build : join(build, `lane-${name.toLowerCase()}`),
     },
   };
@@ -109,7 +110,9 @@ function prepare(lane) {
       }
     });
     child.stderr.on('data', (d) => (output += d));
-    child.once('exit', (code) => reject(new Error(`lane ${lane.name} could not start (${code}):\n${output}`)));
+    child.once('exit', (code) =>
+      reject(new Error(`lane ${lane.name} could not start (${code}):\n${output}`)),
+    );
   });
 }
 
