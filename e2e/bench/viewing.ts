@@ -77,15 +77,23 @@ function agentBrowserMemory(standinPid: number): TreeMemory {
 }
 
 async function consolePage(browser: Browser): Promise<Page> {
-  // A context of its own: no session, cookie or storage shared with the other pages.
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-  const page = await context.newPage();
-  const admin = await superAdmin();
-  await page.goto(`${CONSOLE_ORIGIN}/vms`);
-  await submitSignIn(page, admin.email, admin.password);
-  await sectionTitle(page, 'Virtual Machines').waitFor({ timeout: 60_000 });
-  await harness.inject(page);
-  return page;
+  // A signed-in page is only the means here; on a machine this busy a sign-in may time out, so it is tried again.
+  for (let attempt = 1; ; attempt++) {
+    // A context of its own: no session, cookie or storage shared with the other pages.
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    try {
+      const page = await context.newPage();
+      const admin = await superAdmin();
+      await page.goto(`${CONSOLE_ORIGIN}/vms`);
+      await submitSignIn(page, admin.email, admin.password);
+      await sectionTitle(page, 'Virtual Machines').waitFor({ timeout: 60_000 });
+      await harness.inject(page);
+      return page;
+    } catch (error) {
+      await context.close();
+      if (attempt >= 3) throw error;
+    }
+  }
 }
 
 // Long enough for a few dozen frames at the slowest preset (5 fps).
