@@ -17,6 +17,8 @@ import {
 import { waitUntil } from './wait.ts';
 
 export interface RunningStandin {
+  /** The stand-in's process (the simulated agents' browser runs below it). */
+  pid: number;
   log: () => string;
   stop: () => Promise<void>;
 }
@@ -79,5 +81,5 @@ export async function startStandin(): Promise<RunningStandin> {
     await stop();
     throw e;
   }
-  return { log: () => log, stop };
+  return { pid: child.pid!, log: () => log, stop };
 }
