@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { getJson, useTestServer, type Json } from '../testing/server.ts';
+import { ADMIN, getJson, postJson, signIn, useTestServer, type Json } from '../testing/server.ts';
 import { MACHINES } from '../seed/estate.ts';
 import { generatedAddress } from './largeEstate.ts';
 import { settingsFromEnv } from '../settings.ts';
@@ -38,6 +38,24 @@ describe('a large estate', () => {
     expect(settingsFromEnv({ STANDIN_ESTATE_SIZE: '10000' }, '/tmp').estateSize).toBe(10000);
     expect(settingsFromEnv({}, '/tmp').estateSize).toBeNull();
     expect(() => settingsFromEnv({ STANDIN_ESTATE_SIZE: 'lots' }, '/tmp')).toThrow(/STANDIN_ESTATE_SIZE/);
+  });
+});
+
+describe('a reset with an estate size', () => {
+  const total = async (): Promise<number> => {
+    const { accessToken } = await signIn(server, ADMIN.super);
+    return (await getJson(server, '/api/vms?page=1&pageSize=1', accessToken)).body.totalCount;
+  };
+
+  it('seeds that size once; the next plain reset seeds the size the stand-in started with', async () => {
+    expect((await postJson(`${server.url}/__sim/reset`, { estateSize: 40 })).status).toBe(204);
+    expect(await total()).toBe(40);
+    expect((await postJson(`${server.url}/__sim/reset`)).status).toBe(204);
+    expect(await total()).toBe(SIZE);
+  });
+
+  it.each([MACHINES.length - 1, 100_001, 1.5, '50'])('refuses estateSize %s with 400', async (estateSize) => {
+    expect((await postJson(`${server.url}/__sim/reset`, { estateSize })).status).toBe(400);
   });
 });
 
