@@ -2,8 +2,32 @@
 // the statuses behave as they would on a real estate, cheap enough that 100,000 of them seed in seconds.
 import { DEPARTMENTS, type ServiceStatus, type VmRow } from './store.ts';
 
-const FIRST = ['Alex', 'Maria', 'Tomás', 'Aisha', 'Chen', 'Olga', 'Noah', 'Priya', 'Lars', 'Fatima', 'Yusuf', 'Elena'];
-const LAST = ['Novak', 'Okafor', 'Lindqvist', 'Haddad', 'Moreau', 'Tanaka', 'Reyes', 'Kowalski', 'Singh', 'Brandt'];
+const FIRST = [
+  'Alex',
+  'Maria',
+  'Tomás',
+  'Aisha',
+  'Chen',
+  'Olga',
+  'Noah',
+  'Priya',
+  'Lars',
+  'Fatima',
+  'Yusuf',
+  'Elena',
+];
+const LAST = [
+  'Novak',
+  'Okafor',
+  'Lindqvist',
+  'Haddad',
+  'Moreau',
+  'Tanaka',
+  'Reyes',
+  'Kowalski',
+  'Singh',
+  'Brandt',
+];
 const SYSTEMS = ['Windows 11 Pro 23H2', 'Windows 10 Enterprise 22H2'];
 
 /** Mostly online, as estates are; every other status appears so each filter chip has rows. */
@@ -59,7 +83,9 @@ export function generatedMachine(
     capture_detail: null,
     cpu_percent: online ? Math.round((5 + rand() * 80) * 10) / 10 : null,
     memory_percent: online ? Math.round((25 + rand() * 65) * 10) / 10 : null,
-    last_seen_utc: new Date(online ? now - rand() * 30_000 : now - (1 + rand() * 72) * 3600_000).toISOString(),
+    last_seen_utc: new Date(
+      online ? now - rand() * 30_000 : now - (1 + rand() * 72) * 3600_000,
+    ).toISOString(),
     displays: JSON.stringify([
       { id: `disp-${index}-0`, displayIndex: 0, friendlyName: 'Primary display', width: 1920, height: 1080 },
     ]),
