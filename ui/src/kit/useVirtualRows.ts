@@ -56,6 +56,9 @@ export function useVirtualRows({
     estimateSize: () => estimateSize,
     overscan,
     scrollMargin,
+    // A row not laid out (a hidden page, a test without layout) keeps its estimate: zero-height rows
+    // would all "fit" on screen and be drawn at once.
+    measureElement: (element) => element.getBoundingClientRect().height || estimateSize,
   });
 
   // Where the rows start inside the scrolling box moves when content above them changes (a banner, a
