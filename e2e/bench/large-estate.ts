@@ -193,29 +193,22 @@ async function scrollFrames(page: Page, selector: string): Promise<string> {
   return gapSummary(gaps);
 }
 
-/** Frames the compositor sends, and main-thread time, over 2 s without input (after 1 s to settle). */
+/**
+ * A page at rest, 2 s without input (after 1 s to settle): the main thread's busy time and the style
+ * recalculations and layouts meanwhile. (The DevTools screencast is no frame counter in headless mode: it
+ * reported 0 frames for pages whose main thread was busy the whole time.)
+ */
 async function atRest(page: Page, cdp: CDPSession): Promise<string> {
   await page.mouse.move(1, 1);
   await page.waitForTimeout(1000);
-  let frames = 0;
-  const onFrame = (f: { sessionId: number }): void => {
-    frames++;
-    void cdp.send('Page.screencastFrameAck', { sessionId: f.sessionId }).catch(() => {});
-  };
-  cdp.on('Page.screencastFrame', onFrame);
   await cdp.send('Performance.enable');
-  const task = async (): Promise<number> =>
-    (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration')!.value;
-  await cdp.send('Page.startScreencast', { format: 'jpeg', quality: 10, everyNthFrame: 1 });
-  // The first frame is the current picture, sent on start.
-  await page.waitForTimeout(300);
-  frames = 0;
-  const before = await task();
+  const metrics = async (): Promise<Record<string, number>> =>
+    Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const before = await metrics();
   await page.waitForTimeout(2000);
-  const busy = (await task()) - before;
-  await cdp.send('Page.stopScreencast');
-  cdp.off('Page.screencastFrame', onFrame);
-  return `${frames} frames, ${ms(busy * 1000)} main-thread time in 2 s`;
+  const after = await metrics();
+  const delta = (name: string): number => (after[name] ?? 0) - (before[name] ?? 0);
+  return `${ms(delta('TaskDuration') * 1000)} main-thread time, ${delta('RecalcStyleCount')} style recalcs, ${delta('LayoutCount')} layouts in 2 s`;
 }
 
 /** 200 status changes a second for 10 s through the stand-in; the page's frames meanwhile. */
