@@ -131,7 +131,8 @@ async function measureSingleInstance(user) {
   const firstExited = new Promise((r) => first.once('exit', r));
   try {
     while (!hasSocket(runtime)) {
-      if (first.exitCode !== null) throw new Error(`the host ended (${first.exitCode}) before holding the instance`);
+      if (first.exitCode !== null)
+        throw new Error(`the host ended (${first.exitCode}) before holding the instance`);
       if (Date.now() - t0 > 30000) throw new Error('the host did not take the instance in 30 s');
       await sleep(5);
     }
@@ -208,7 +209,10 @@ const GOAL = 0.8;
 console.log(`host startup and memory (${RUNS} runs each, private Xvfb, software GL)`);
 console.log('values: first run / median of each side; ratio: host / app mode of each back-to-back pair');
 console.log(
-  'metric'.padEnd(42) + 'orvalis host'.padEnd(24) + 'chromium --app'.padEnd(24) + `pair ratio min / median (goal <= ${GOAL})`,
+  'metric'.padEnd(42) +
+    'orvalis host'.padEnd(24) +
+    'chromium --app'.padEnd(24) +
+    `pair ratio min / median (goal <= ${GOAL})`,
 );
 for (const [key, label, unit] of [
   ['firstScript', 'start -> first script (domInteractive)', 'ms'],

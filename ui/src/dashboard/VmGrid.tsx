@@ -92,7 +92,7 @@ export function VmGrid({ rows, search, onView }: VmGridProps): ReactElement {
           )}
         </div>
       ) : list.enabled ? (
-        // eslint-disable-next-line jsx-a11y/no-static-element-interactions -- arrow keys move between the lines of cards
+        // The arrow keys move between the lines of cards.
         <div
           ref={attach}
           role="list"

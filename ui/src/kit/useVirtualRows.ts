@@ -63,6 +63,7 @@ export function useVirtualRows({
 
   // Where the rows start inside the scrolling box moves when content above them changes (a banner, a
   // heading), so it is read after every render; one layout read, and state changes only on a real move.
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- after every render, on purpose
   useLayoutEffect(() => {
     if (!enabled) return;
     const node = anchor.current;
