@@ -38,13 +38,25 @@ function quantile(values: number[], q: number): number | null {
   return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]!;
 }
 
-/** Runs `step`, turning a timeout or crash into a "—" with the reason, so one miss does not end the run. */
+/**
+ * Runs `step`, turning a timeout or crash into a "—" with the reason, so one miss does not end the run. A
+ * page whose main thread is blocked never answers an evaluation, so the wait is bounded here too.
+ */
 async function attempt<T>(what: string, step: () => Promise<T>): Promise<T | null> {
+  let timer: NodeJS.Timeout | undefined;
+  const limit = new Promise<never>((_, reject) => {
+    timer = setTimeout(
+      () => reject(new Error(`no answer in ${PAINT_TIMEOUT_MS / 1000} s`)),
+      PAINT_TIMEOUT_MS + 30_000,
+    );
+  });
   try {
-    return await step();
+    return await Promise.race([step(), limit]);
   } catch (e) {
     console.log(`  ${what}: not measured (${e instanceof Error ? e.message.split('\n')[0] : String(e)})`);
     return null;
+  } finally {
+    clearTimeout(timer);
   }
 }
 
@@ -326,8 +338,8 @@ async function consoleFigures(
   dash.on('crash', () => console.log('  the dashboard page crashed'));
   const clicked = await signedInAt(dash, '/', admin);
   const dashPainted = await attempt('dashboard', () => paintedWhen(dash, DASHBOARD_READY(n)));
-  if (dashPainted !== null) {
-    const arrived = await dataArrival(dash);
+  const arrived = dashPainted === null ? null : await attempt('data arrival', () => dataArrival(dash));
+  if (dashPainted !== null && arrived !== null) {
     figures['sign-in → data'] = ms(arrived - clicked);
     figures['data → dashboard painted'] = ms(dashPainted - arrived);
     figures['dashboard at rest'] = (await attempt('rest', () => atRest(dash, dashCdp))) ?? '—';
@@ -342,8 +354,9 @@ async function consoleFigures(
   vms.on('crash', () => console.log('  the Virtual Machines page crashed'));
   await signedInAt(vms, '/vms', admin);
   const vmsPainted = await attempt('vms page', () => paintedWhen(vms, VMS_READY(n)));
-  if (vmsPainted !== null) {
-    figures['data → VMs page painted'] = ms(vmsPainted - (await dataArrival(vms)));
+  const vmsArrived = vmsPainted === null ? null : await attempt('data arrival', () => dataArrival(vms));
+  if (vmsPainted !== null && vmsArrived !== null) {
+    figures['data → VMs page painted'] = ms(vmsPainted - vmsArrived);
     figures['VMs at rest'] = (await attempt('rest', () => atRest(vms, vmsCdp))) ?? '—';
     figures['VMs DOM / heap'] = (await attempt('dom', () => domAndHeap(vms, vmsCdp))) ?? '—';
     figures['VMs scroll'] = (await attempt('scroll', () => scrollFrames(vms, 'table'))) ?? '—';
