@@ -62,7 +62,7 @@ export function VmGrid({ rows, search, onView }: VmGridProps): ReactElement {
       role="listitem"
       aria-posinset={i + 1}
       aria-setsize={rows.length}
-      className={animate ? `${styles.cell} ${styles.appear}` : styles.cell}
+      className={animate ? styles.appear : undefined}
       style={
         animate ? ({ '--delay': `${Math.min(i, STAGGERED) * STAGGER_MS}ms` } as CSSProperties) : undefined
       }
