@@ -83,11 +83,13 @@ export function useRowKeys({
         return;
       const row = from.closest<HTMLElement>('[data-index]');
       if (!row || !container.current?.contains(row)) return;
-      const index = Number(row.dataset.index);
+      // Keys pressed before the last target row was drawn count from that target, not from the focus.
+      const index = pending.current?.index ?? Number(row.dataset.index);
       const next = nextRowIndex(event.key, event.ctrlKey || event.metaKey, index, count);
       if (next === null || next === index) return;
       event.preventDefault();
-      pending.current = { index: next, slot: from === row ? -1 : focusablesOf(row).indexOf(from) };
+      const slot = pending.current?.slot ?? (from === row ? -1 : focusablesOf(row).indexOf(from));
+      pending.current = { index: next, slot };
       scrollToIndex(next);
       tryFocus();
     },
