@@ -5,11 +5,14 @@ import { beginBreak, finishBreak, overstayBreak } from '../breaks/events.ts';
 import { badRequest, forbidden, notFound } from '../http/errors.ts';
 import { bodyObject, checkStoredText, optionalString, requiredString } from '../http/validate.ts';
 import { demoAccounts } from './accounts.ts';
+import { MACHINES } from '../seed/estate.ts';
 import type { SimulationSwitches } from './simulation.ts';
 import { changeVmStatus } from '../workstations/events.ts';
 import { getVm, issueAgentToken } from '../workstations/store.ts';
 import { releaseDueLockouts, reportViolation } from '../security/events.ts';
 import { violationRecord } from '../security/store.ts';
+
+const MAX_ESTATE = 100_000;
 
 function optionalBool(body: Record<string, unknown>, name: string): boolean | undefined {
   const v = body[name];
@@ -36,9 +39,23 @@ export async function controlRoutes(
 
       sim.get('/accounts', async () => demoAccounts(ctx));
 
-      sim.post('/reset', async (_request, reply) => {
+      // `estateSize` seeds a larger estate for this reset only; the next plain reset seeds the usual one.
+      const startSize = ctx.settings.estateSize;
+      sim.post('/reset', async (request, reply) => {
+        const size = request.body == null ? undefined : bodyObject(request.body).estateSize;
+        if (
+          size !== undefined &&
+          (typeof size !== 'number' || !Number.isInteger(size) || size < MACHINES.length || size > MAX_ESTATE)
+        ) {
+          throw badRequest(`estateSize must be a whole number from ${MACHINES.length} to ${MAX_ESTATE}.`);
+        }
         ctx.sim.clock.reset();
-        await reseed();
+        ctx.settings.estateSize = size ?? startSize;
+        try {
+          await reseed();
+        } finally {
+          ctx.settings.estateSize = startSize;
+        }
         return reply.code(204).send();
       });
 

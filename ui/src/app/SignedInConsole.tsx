@@ -21,7 +21,7 @@ import { openStreamWindow } from '../frame/streamWindow';
 import { useOwnTabPermissions } from '../frame/useOwnTabPermissions';
 import type { OwnAdministratorRecord } from '../session/types';
 import type { WorkstationRow } from '../workstations/types';
-import { useWorkstationList } from '../workstations/useWorkstationList';
+import { useWorkstationList, type LoadRows } from '../workstations/useWorkstationList';
 import { useFrameFeeds } from './frameFeeds';
 import { SECTION_PAGES } from './sectionPages';
 import { DRAWER_PANELS } from './drawerPanels';
@@ -31,7 +31,7 @@ export interface SignedInConsoleProps {
   me: OwnAdministratorRecord | null;
   role: string | null;
   /** Loads every workstation as rows (all pages). */
-  loadRows: () => Promise<WorkstationRow[]>;
+  loadRows: LoadRows;
   /** Loads the own record when the sign-in did not bring it. */
   loadOwnRecord: () => Promise<OwnAdministratorRecord>;
   onOwnRecordChange: (record: OwnAdministratorRecord) => void;
@@ -89,11 +89,19 @@ export function SignedInConsole({
       rows: workstations.rows,
       loading: workstations.loading,
       error: workstations.error,
+      progress: workstations.progress,
       refresh: reloadWorkstations,
       updateRows,
       openStreamWindow: (row: WorkstationRow) => openStreamWindow(row),
     }),
-    [workstations.rows, workstations.loading, workstations.error, reloadWorkstations, updateRows],
+    [
+      workstations.rows,
+      workstations.loading,
+      workstations.error,
+      workstations.progress,
+      reloadWorkstations,
+      updateRows,
+    ],
   );
   const { liveStatus, breakState, breakToasts, dismissBreakToast } = feeds;
   const live = useMemo<LiveState>(

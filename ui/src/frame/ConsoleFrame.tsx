@@ -6,6 +6,7 @@ import type { ComponentType, ReactElement } from 'react';
 import { BackgroundScene } from '../kit/BackgroundScene';
 import { BreakToasts } from '../realtime/BreakToasts';
 import { Banners } from './Banners';
+import { LoadProgress } from './LoadProgress';
 import { landingSection } from './landing';
 import {
   NavigationContext,
@@ -112,9 +113,10 @@ export function ConsoleFrame({ pages, profileDialogs: ProfileDialogs }: ConsoleF
           ) : (
             <aside className={styles.side}>{sidebar}</aside>
           )}
-          <div className={styles.main}>
+          <div className={styles.main} data-scroll-root="">
             <TopBar onOpenMenu={narrow ? () => setDrawerOpen(true) : undefined} />
             <main className={styles.content}>
+              <LoadProgress />
               <Banners
                 liveStatus={liveStatus}
                 rowsError={rowsError}

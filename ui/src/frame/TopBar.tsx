@@ -3,7 +3,7 @@
 // the pills shorten to their dot and count, and the posture and the theme toggle move into a menu.
 import { DropdownMenu } from 'radix-ui';
 import { Menu, Moon, MoreHorizontal, Search, ShieldCheck, Sun, X } from 'lucide-react';
-import { useEffect, useRef, useState, type ReactElement } from 'react';
+import { startTransition, useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
 import { IconButton } from '../kit/Button';
 import { Avatar } from '../kit/Avatar';
 import { useEstate, useAttention, useFrameSession, useLiveStatus, useNavigation } from './hooks';
@@ -30,7 +30,8 @@ export function TopBar({ onOpenMenu }: TopBarProps): ReactElement {
   const barRef = useRef<HTMLElement>(null);
   const fit = useTopBarFit(barRef);
   const [searchOpen, setSearchOpen] = useState(false);
-  const health = estateHealth(rows, liveStatus);
+  const health = useMemo(() => estateHealth(rows, liveStatus), [rows, liveStatus]);
+  const [typed, changeSearch] = useLocalSearch(searchText, setSearchText);
   const searchEnabled = SEARCH_SECTIONS.has(section);
   const short = fit !== 'full';
   // A refused list says nothing about the estate: no verdict rather than "No VMs enrolled".
@@ -74,20 +75,20 @@ export function TopBar({ onOpenMenu }: TopBarProps): ReactElement {
             className={styles.searchInput}
             aria-label="Search VMs or employees"
             placeholder="Search VMs or employees…"
-            value={searchText}
+            value={typed}
             disabled={!searchEnabled}
             autoFocus={short}
-            onChange={(e) => setSearchText(e.target.value)}
+            onChange={(e) => changeSearch(e.target.value)}
             onKeyDown={(e) => {
               if (short && e.key === 'Escape') setSearchOpen(false);
             }}
           />
-          {searchText !== '' && searchEnabled && (
+          {typed !== '' && searchEnabled && (
             <button
               type="button"
               className={styles.clear}
               aria-label="Clear search"
-              onClick={() => setSearchText('')}
+              onClick={() => changeSearch('')}
             >
               <X size={14} />
             </button>
@@ -183,4 +184,32 @@ export function TopBar({ onOpenMenu }: TopBarProps): ReactElement {
       </div>
     </header>
   );
+}
+
+/**
+ * The field's own text, shown at once; the frame's search text (which re-renders the pages) follows in a
+ * transition. When the frame changes it by itself (a new section clears it) the field follows.
+ */
+function useLocalSearch(shared: string, setShared: (text: string) => void): [string, (text: string) => void] {
+  const [typed, setTyped] = useState(shared);
+  const sent = useRef(shared);
+  const inFlight = useRef(new Set<string>());
+  useEffect(() => {
+    if (shared === sent.current) {
+      inFlight.current.clear();
+      return;
+    }
+    // A value this field sent, landing on its way to the newest one.
+    if (inFlight.current.has(shared)) return;
+    inFlight.current.clear();
+    sent.current = shared;
+    setTyped(shared);
+  }, [shared]);
+  const change = (text: string): void => {
+    setTyped(text);
+    sent.current = text;
+    inFlight.current.add(text);
+    startTransition(() => setShared(text));
+  };
+  return [typed, change];
 }

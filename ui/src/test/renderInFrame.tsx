@@ -64,6 +64,7 @@ export function frameValues(over: FrameOverrides = {}): FrameValues {
       rows: [],
       loading: false,
       error: null,
+      progress: null,
       refresh: vi.fn(async () => {}),
       updateRows: vi.fn(),
       openStreamWindow: vi.fn(),
