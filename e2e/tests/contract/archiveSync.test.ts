@@ -100,6 +100,19 @@ const service: SyncService = {
   clearMachine: api.clearMachineMedia,
 };
 
+/** An engine started as the console starts it (folder and device name read), its first timer dropped. */
+async function engineWith(
+  syncService: SyncService,
+  host: SyncHost,
+  timers: ReturnType<typeof recordingTimers> = recordingTimers(),
+): Promise<ArchiveSync> {
+  const engine = new ArchiveSync(syncService, host, timers);
+  await engine.start();
+  expect(timers.delays).toEqual([0]);
+  timers.delays.length = 0;
+  return engine;
+}
+
 const two = (n: number) => String(n).padStart(2, '0');
 
 beforeAll(() => {
@@ -129,7 +142,7 @@ describe('archive sync with the stand-in', { timeout: 120_000 }, () => {
     const screenshots = await allPending('Screenshot');
     const host = new MemoryHost();
     const timers = recordingTimers();
-    const engine = new ArchiveSync(service, host, timers);
+    const engine = await engineWith(service, host, timers);
 
     const saved = await engine.runPass();
     expect(saved).toBe(recordings.length + screenshots.length);
@@ -172,7 +185,7 @@ describe('archive sync with the stand-in', { timeout: 120_000 }, () => {
 
   it('backs off 120 s to 10 minutes while passes fail, and returns to 60 s after a success', async () => {
     const timers = recordingTimers();
-    const engine = new ArchiveSync(service, new MemoryHost(), timers);
+    const engine = await engineWith(service, new MemoryHost(), timers);
     await control('/fail', {
       path: '/api/media-archive/pending',
       status: 503,
@@ -199,7 +212,7 @@ describe('archive sync with the stand-in', { timeout: 120_000 }, () => {
       times: 1,
     });
     const timers = recordingTimers();
-    const engine = new ArchiveSync(service, host, timers);
+    const engine = await engineWith(service, host, timers);
     const total = (await status()).pendingRecordings + (await status()).pendingScreenshotFiles;
 
     const saved = await engine.runPass();
@@ -226,7 +239,7 @@ describe('archive sync with the stand-in', { timeout: 120_000 }, () => {
         return kind === 'Screenshot' ? page : { items: [], nextCursor: '' };
       },
     };
-    const engine = new ArchiveSync(short, new MemoryHost(), recordingTimers());
+    const engine = await engineWith(short, new MemoryHost(), recordingTimers());
     await engine.runPass();
     expect(engine.getState().lastError).toBe(
       `1 file could not be saved: A screenshot downloaded incompletely (10 of ${first!.sizeBytes} bytes); it will be retried.`,
@@ -242,7 +255,7 @@ describe('archive sync with the stand-in', { timeout: 120_000 }, () => {
           items.map((r) => (r.key === first!.key ? { ...r, sizeBytes: r.sizeBytes + 1 } : r)),
         ),
     };
-    const again = new ArchiveSync(tampered, new MemoryHost(), recordingTimers());
+    const again = await engineWith(tampered, new MemoryHost(), recordingTimers());
     const saved = await again.runPass();
     expect(saved).toBe(0);
     expect(again.getState().lastError).toBe(
@@ -261,7 +274,7 @@ describe('archive sync with the stand-in', { timeout: 120_000 }, () => {
         return api.listPendingMedia(kind, limit, cursor);
       },
     };
-    const engine = new ArchiveSync(failing, new MemoryHost(), recordingTimers());
+    const engine = await engineWith(failing, new MemoryHost(), recordingTimers());
     await expect(engine.runPass(vmId)).rejects.toThrow('Could not list');
     const firstPage = (await api.listPendingMedia('Recording', 100, null)).items;
     const sent = calls.filter((c) => c.receipts !== undefined);
@@ -279,7 +292,7 @@ describe('archive sync with the stand-in', { timeout: 120_000 }, () => {
       .sort((a, b) => a.capturedUtc.localeCompare(b.capturedUtc));
     const asOf = new Date(Date.parse(mine[Math.floor(mine.length / 2)]!.capturedUtc));
     const host = new MemoryHost();
-    const engine = new ArchiveSync(
+    const engine = await engineWith(
       service,
       host,
       recordingTimers(() => asOf),
@@ -305,8 +318,7 @@ describe('archive sync with the stand-in', { timeout: 120_000 }, () => {
   it('refuses save and clear without a folder', async () => {
     const host = new MemoryHost();
     host.folder = null;
-    const engine = new ArchiveSync(service, host, recordingTimers());
-    await engine.start();
+    const engine = await engineWith(service, host, recordingTimers());
     await expect(engine.saveAndClear('any')).rejects.toThrow('Choose a folder to save to first.');
     engine.stop();
   });
