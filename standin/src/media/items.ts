@@ -19,9 +19,10 @@ export interface NewRecording {
   id?: string;
 }
 
-export function addRecording(ctx: AppContext, input: NewRecording, now = new Date()): MediaRow {
+/** `padding` grows the file by that many bytes inside the clip (for measured estates). */
+export function addRecording(ctx: AppContext, input: NewRecording, now = new Date(), padding = 0): MediaRow {
   const key = input.id ?? randomUUID();
-  const bytes = clipWithTag(input.clip, key);
+  const bytes = clipWithTag(input.clip, padding > 0 ? key + ' '.repeat(padding) : key);
   const storedName = `rec-${hex(key).slice(0, 32)}.webm`;
   const file = storeFile(ctx, storedName, bytes);
   const row: MediaRow = {

@@ -6,6 +6,7 @@ import { badRequest, forbidden, notFound } from '../http/errors.ts';
 import { bodyObject } from '../http/validate.ts';
 import { getVm } from '../workstations/store.ts';
 import { uploadOne } from './events.ts';
+import { benchEstate } from './bench-estate.ts';
 import { sweep } from './retention.ts';
 import { setSpace } from './intake.ts';
 import { mediaByKey } from './store.ts';
@@ -62,6 +63,29 @@ export function mediaControlRoutes(app: FastifyInstance, ctx: AppContext): void 
           savedUtc: row.saved_utc,
           savedDevice: row.saved_device,
         };
+      });
+
+      /**
+       * A measured estate: everything now waiting is marked saved, then `count` recordings of mixed sizes
+       * adding up to about `totalBytes` wait to be saved.
+       */
+      sim.post('/bench-estate', async (request) => {
+        const body = bodyObject(request.body);
+        const count = body.count;
+        const totalBytes = body.totalBytes;
+        if (typeof count !== 'number' || !Number.isInteger(count) || count < 1 || count > 5000)
+          throw badRequest('count must be a whole number from 1 to 5000.');
+        if (
+          typeof totalBytes !== 'number' ||
+          !Number.isSafeInteger(totalBytes) ||
+          totalBytes < count * 1024 ||
+          totalBytes > 4 * 1024 ** 3
+        )
+          throw badRequest('totalBytes must be at least 1 KB per item and at most 4 GB.');
+        const made = await benchEstate(ctx, count, totalBytes, ctx.sim.clock.now());
+        if (made === null)
+          throw badRequest('Recordings cannot be made here: ffmpeg is missing (scripts/setup installs it).');
+        return made;
       });
 
       /** Runs the retention cleanup now, on the service's clock. */
