@@ -12,6 +12,7 @@ import { policiesArea } from './policies/area.ts';
 import { installsArea } from './installs/area.ts';
 import { filterArea } from './filter/area.ts';
 import { activityArea } from './activity/area.ts';
+import { mediaArea } from './media/area.ts';
 import { auditArea } from './audit/area.ts';
 import { viewingArea } from './viewing/area.ts';
 import { credentialsArea } from './credentials/area.ts';
@@ -35,6 +36,7 @@ export const AREAS: readonly Area[] = [
   installsArea,
   filterArea,
   activityArea,
+  mediaArea,
   auditArea,
   viewingArea(),
   credentialsArea,

@@ -7,6 +7,8 @@ import { queryInt, queryTime } from '../http/validate.ts';
 import { canViewVm, visibleVmIds } from '../workstations/store.ts';
 import { violationShotVisible } from '../security/store.ts';
 import { screenshotPng } from './screenshot.ts';
+import { mediaByShotRef } from '../media/store.ts';
+import { readStored } from '../media/files.ts';
 import {
   ACTIVITY_CATEGORIES,
   categoriser,
@@ -107,6 +109,13 @@ export async function activityRoutes(app: FastifyInstance, ctx: AppContext): Pro
       (sample !== undefined && canViewVm(ctx.db, admin, sample.vm_id)) ||
       (SHOT_REF.test(ref) && violationShotVisible(ctx.db, admin, ref));
     if (!visible) throw notFound('No such screenshot.');
+    if (sample !== undefined) {
+      // A sample's image is the stored upload; once cleared or swept, the sample stays without it.
+      const stored = mediaByShotRef(ctx.db, ref);
+      const bytes = stored ? readStored(ctx, stored.stored_name) : null;
+      if (!stored || !bytes) throw notFound('The screenshot image is no longer stored.');
+      return reply.type(stored.content_type).header('cache-control', 'private, max-age=300').send(bytes);
+    }
     return reply.type('image/png').header('cache-control', 'private, max-age=300').send(screenshotPng(ref));
   });
 }

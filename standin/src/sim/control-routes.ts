@@ -181,9 +181,10 @@ export async function controlRoutes(
           breaks: optionalBool(b, 'breaks'),
           violations: optionalBool(b, 'violations'),
           messages: optionalBool(b, 'messages'),
+          media: optionalBool(b, 'media'),
         };
         return Object.values(parts).every((v) => v === undefined)
-          ? { status: true, breaks: true, violations: true, messages: true }
+          ? { status: true, breaks: true, violations: true, messages: true, media: true }
           : parts;
       };
       sim.post('/pause', async (request) => {

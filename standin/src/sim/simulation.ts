@@ -7,6 +7,7 @@ import { releaseDueLockouts, reportRandomViolation } from '../security/events.ts
 import { allEmployees } from '../employees/store.ts';
 import { addMessage } from '../messages/store.ts';
 import { DEMO_LINES } from '../messages/seed.ts';
+import { mediaTick } from '../media/events.ts';
 
 // Where a machine's status goes next, with weights: mostly short hiccups that recover.
 const NEXT: Record<string, [string, number][]> = {
@@ -35,6 +36,8 @@ export interface SimulationSwitches {
   breaks: boolean;
   violations: boolean;
   messages: boolean;
+  /** New recordings and screenshots from the agents (the cleanup runs whatever is paused). */
+  media: boolean;
 }
 
 /** The service's clock: real time moved on by whatever tests and demos have skipped ahead. */
@@ -63,7 +66,13 @@ const VIOLATION_CHANCE = 0.04;
  * changes status, and breaks start, run over and end, each with its hub event.
  */
 export class Simulation {
-  readonly paused: SimulationSwitches = { status: false, breaks: false, violations: false, messages: false };
+  readonly paused: SimulationSwitches = {
+    status: false,
+    breaks: false,
+    violations: false,
+    messages: false,
+    media: false,
+  };
   readonly clock = new SimClock();
   private timer: NodeJS.Timeout | null = null;
 
@@ -114,6 +123,9 @@ export class Simulation {
     if (!this.paused.violations && this.random() < VIOLATION_CHANCE)
       reportRandomViolation(ctx, this.random, now);
     if (!this.paused.messages && this.random() < 0.06) this.demoEmployeeWrites(ctx, now);
+    mediaTick(ctx, this.random, now, !this.paused.media).catch((e: unknown) =>
+      process.stderr.write(`standin: media tick failed: ${String(e)}\n`),
+    );
   }
 
   /** A seeded employee who can sign in writes to the administrators. */

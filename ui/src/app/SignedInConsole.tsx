@@ -26,6 +26,7 @@ import { useFrameFeeds } from './frameFeeds';
 import { SECTION_PAGES } from './sectionPages';
 import { DRAWER_PANELS } from './drawerPanels';
 import { DrawerPanelsContext } from '../vms/drawerPanels';
+import { useArchiveSyncWhileSignedIn } from '../archive/useArchiveSync';
 
 export interface SignedInConsoleProps {
   me: OwnAdministratorRecord | null;
@@ -52,6 +53,8 @@ export function SignedInConsole({
   const workstations = useWorkstationList(loadRows);
   const { reload: reloadWorkstations, updateRows } = workstations;
   const feeds = useFrameFeeds({ reconnectCounter, updateRows, reloadWorkstations });
+  // In the desktop app the archive sync saves media while an administrator is signed in.
+  useArchiveSyncWhileSignedIn();
 
   // Loaded once on entering the frame; the capability set belongs to this sign-in only.
   useEffect(() => {
