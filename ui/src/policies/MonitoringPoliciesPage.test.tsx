@@ -7,6 +7,7 @@ import { renderInFrame } from '../test/renderInFrame';
 import { api, startServiceServer } from '../test/serviceServer';
 import { MachinePolicyPanel } from './MachinePolicyPanel';
 import { MonitoringPoliciesPage } from './MonitoringPoliciesPage';
+import { globalFilterHandlers } from './filter/testFixtures';
 
 const server = startServiceServer();
 
@@ -28,6 +29,7 @@ interface Fixture {
 function serve({ global = [GLOBAL], effective = GLOBAL, vmPut }: Fixture = {}) {
   const sent = { global: [] as unknown[], vm: [] as Record<string, unknown>[], globalReads: 0 };
   server.use(
+    ...globalFilterHandlers(api),
     http.get(api('/api/monitoring-policies/global'), () =>
       HttpResponse.json(global[Math.min(sent.globalReads++, global.length - 1)]),
     ),
