@@ -44,12 +44,12 @@ export function useGlobalFilter(): GlobalFilter {
   const [changed, setChanged] = useState<WebFilterPolicy | null>(null);
   const [attempt, setAttempt] = useState(0);
   const alive = useRef(true);
-  useEffect(
-    () => () => {
+  useEffect(() => {
+    alive.current = true;
+    return () => {
       alive.current = false;
-    },
-    [],
-  );
+    };
+  }, []);
 
   const readStatuses = useCallback(() => {
     loadGuardStatuses().then(
