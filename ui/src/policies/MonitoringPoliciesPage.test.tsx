@@ -126,7 +126,8 @@ describe('Monitoring Policies page', SLOW, () => {
     expect(within(dialog).getByText(/every machine that follows the global default/)).toBeVisible();
     await user.click(within(dialog).getByRole('button', { name: 'Cancel' }));
     expect(sent.global).toEqual([]);
-    expect(screen.getByRole('button', { name: 'Reset' })).toBeEnabled();
+    // The page's own Reset comes first; the website filter panel below has one too.
+    expect(screen.getAllByRole('button', { name: 'Reset' })[0]).toBeEnabled();
   });
 
   it('creates an override with version 0 for a machine that follows the global policy', async () => {

@@ -14,7 +14,7 @@ export function ComplianceBanner({ statuses }: ComplianceBannerProps): ReactElem
   const banner = complianceBanner(statuses);
   if (banner.kind !== 'report') {
     return (
-      <div className={[styles.note, styles.grey].join(' ')} aria-label="Guard compliance">
+      <div className={[styles.note, styles.grey].join(' ')} role="note" aria-label="Guard compliance">
         <p>{banner.text}</p>
       </div>
     );
@@ -22,6 +22,7 @@ export function ComplianceBanner({ statuses }: ComplianceBannerProps): ReactElem
   return (
     <div
       className={[styles.note, banner.tone === 'ok' ? styles.green : styles.amber].join(' ')}
+      role="note"
       aria-label="Guard compliance"
     >
       {banner.lines.map((line, i) => (
