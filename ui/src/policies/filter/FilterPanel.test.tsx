@@ -1,4 +1,4 @@
-import { screen, within } from '@testing-library/react';
+import { screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { describe, expect, it } from 'vitest';
@@ -101,8 +101,10 @@ describe('Website & GitHub filter panel', SLOW, () => {
     const dialog = await screen.findByRole('dialog', { name: 'The website filter changed meanwhile' });
     expect(sent.puts).toEqual([]);
     await user.click(within(dialog).getByRole('button', { name: 'Reload' }));
-    expect(await screen.findByRole('textbox', { name: 'Blocked websites' })).toHaveValue(
-      'reddit.com\nnews.example',
+    await waitFor(() =>
+      expect(screen.getByRole('textbox', { name: 'Blocked websites' })).toHaveValue(
+        'reddit.com\nnews.example',
+      ),
     );
     expect(screen.getByRole('textbox', { name: 'Allowed exceptions' })).toHaveValue('');
 

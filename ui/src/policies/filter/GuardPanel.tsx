@@ -29,8 +29,7 @@ export interface GuardPanelProps {
 
 const counted = (label: string, n: number): ReactNode => (
   <>
-    {label}
-    <span className={styles.count}> · {entryCount(n)}</span>
+    {label} <span className={styles.count}>· {entryCount(n)}</span>
   </>
 );
 

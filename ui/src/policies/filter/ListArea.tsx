@@ -1,12 +1,11 @@
 // A list field as a text area: the administrator's own text stays while its entries equal the value, and
 // is rewritten one entry per line when the value changes from outside (a load, a reset, a save, a button
-// that appends names).
-import { useEffect, useState } from 'react';
+// that appends names). "From outside" is any value other than the list this area last handed up.
+import { useEffect, useRef, useState } from 'react';
 import type { ReactElement, ReactNode } from 'react';
 import { TextArea } from '../../kit/Field';
 import type { DomainFinding } from './domains';
 import { DomainFindings } from './DomainFindings';
-import { sameEntries } from './entries';
 
 export interface ListAreaProps {
   label: ReactNode;
@@ -32,9 +31,12 @@ export function ListArea({
   findings = [],
 }: ListAreaProps): ReactElement {
   const [text, setText] = useState(() => value.join('\n'));
+  const handedUp = useRef<readonly string[]>(value);
   useEffect(() => {
-    setText((own) => (sameEntries(parse(own), value) ? own : value.join('\n')));
-  }, [value, parse]);
+    if (value === handedUp.current) return;
+    handedUp.current = value;
+    setText(value.join('\n'));
+  }, [value]);
   return (
     <div>
       <TextArea
@@ -46,8 +48,10 @@ export function ListArea({
         disabled={disabled}
         spellCheck={false}
         onChange={(e) => {
+          const entries = parse(e.target.value);
+          handedUp.current = entries;
           setText(e.target.value);
-          onChange(parse(e.target.value));
+          onChange(entries);
         }}
       />
       <DomainFindings findings={findings} />
