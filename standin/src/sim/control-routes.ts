@@ -164,9 +164,10 @@ export async function controlRoutes(
           breaks: optionalBool(b, 'breaks'),
           violations: optionalBool(b, 'violations'),
           messages: optionalBool(b, 'messages'),
+          tolvane: optionalBool(b, 'tolvane'),
         };
         return Object.values(parts).every((v) => v === undefined)
-          ? { status: true, breaks: true, violations: true, messages: true }
+          ? { status: true, breaks: true, violations: true, messages: true, tolvane: true }
           : parts;
       };
       sim.post('/pause', async (request) => {

@@ -7,6 +7,8 @@ import { releaseDueLockouts, reportRandomViolation } from '../security/events.ts
 import { allEmployees } from '../employees/store.ts';
 import { addMessage } from '../messages/store.ts';
 import { DEMO_LINES } from '../messages/seed.ts';
+import { simulateFilterEvents } from '../tolvane/events.ts';
+import { sweepEvents } from '../tolvane/events-store.ts';
 
 // Where a machine's status goes next, with weights: mostly short hiccups that recover.
 const NEXT: Record<string, [string, number][]> = {
@@ -35,6 +37,8 @@ export interface SimulationSwitches {
   breaks: boolean;
   violations: boolean;
   messages: boolean;
+  /** The Tolvane filter's events. */
+  tolvane: boolean;
 }
 
 /** The service's clock: real time moved on by whatever tests and demos have skipped ahead. */
@@ -63,7 +67,13 @@ const VIOLATION_CHANCE = 0.04;
  * changes status, and breaks start, run over and end, each with its hub event.
  */
 export class Simulation {
-  readonly paused: SimulationSwitches = { status: false, breaks: false, violations: false, messages: false };
+  readonly paused: SimulationSwitches = {
+    status: false,
+    breaks: false,
+    violations: false,
+    messages: false,
+    tolvane: false,
+  };
   readonly clock = new SimClock();
   private timer: NodeJS.Timeout | null = null;
 
@@ -114,6 +124,9 @@ export class Simulation {
     if (!this.paused.violations && this.random() < VIOLATION_CHANCE)
       reportRandomViolation(ctx, this.random, now);
     if (!this.paused.messages && this.random() < 0.06) this.demoEmployeeWrites(ctx, now);
+    if (!this.paused.tolvane) simulateFilterEvents(ctx, this.random, now, !this.paused.violations);
+    // Retention runs whatever is paused, like the lock timers.
+    sweepEvents(ctx.db, now);
   }
 
   /** A seeded employee who can sign in writes to the administrators. */
