@@ -9,7 +9,9 @@
 //   />
 //
 // A failure wins over loading, loading over the rows; `rows` null (nothing read yet) counts as loading.
-// With `onRowOpen` every row is reachable with Tab and opens with Enter or a click.
+// With `onRowOpen` every row is reachable with Tab and opens with Enter or a click. `renderExpanded`
+// (for rows that are not openable) adds a full-width row of details under a row.
+import { Fragment } from 'react';
 import type { KeyboardEvent, MouseEvent, ReactElement, ReactNode } from 'react';
 import { Spinner } from './Spinner';
 import { Table, tableStyles } from './Table';
@@ -40,6 +42,8 @@ export interface DataTableProps<T> {
   compact?: boolean;
   /** Marks rows, for example the one whose details are open. */
   rowClassName?: (row: T) => string | undefined;
+  /** An area under the row spanning all columns (its details), or null when closed. */
+  renderExpanded?: (row: T) => ReactNode | null;
 }
 
 export function DataTable<T>({
@@ -57,6 +61,7 @@ export function DataTable<T>({
   rowLabel,
   compact,
   rowClassName,
+  renderExpanded,
 }: DataTableProps<T>): ReactElement {
   const state = (content: ReactNode, className: string | undefined): ReactElement => (
     <tr>
@@ -72,11 +77,17 @@ export function DataTable<T>({
   else if (rows.length === 0) body = empty === null ? null : state(empty, tableStyles.stateCell);
   else {
     body = rows.map((row) => {
+      const expanded = renderExpanded?.(row) ?? null;
       if (!onRowOpen) {
         return (
-          <tr key={rowKey(row)} className={rowClassName?.(row)}>
-            {renderCells(row)}
-          </tr>
+          <Fragment key={rowKey(row)}>
+            <tr className={rowClassName?.(row)}>{renderCells(row)}</tr>
+            {expanded !== null && (
+              <tr className={rowClassName?.(row)}>
+                <td colSpan={columns.length}>{expanded}</td>
+              </tr>
+            )}
+          </Fragment>
         );
       }
       const open = (): void => onRowOpen(row);
