@@ -66,7 +66,12 @@ describe('Tolvane section', () => {
     expect(screen.getByText('GitHub Access Control is coming soon')).toBeInTheDocument();
     expect(window.localStorage.getItem('tolvane.nav')).toBe('data|github');
     await userEvent.click(screen.getByRole('button', { name: 'Data' }));
-    expect(screen.getByRole('button', { name: /^Google Workspace/ })).toBeInTheDocument();
+    await userEvent.click(screen.getByRole('button', { name: /^Google Workspace/ }));
+    expect(screen.getByText('Google Workspace is coming soon')).toBeInTheDocument();
+    // The current tab, chosen again, closes the section as well.
+    await userEvent.click(screen.getByRole('tab', { name: 'Data' }));
+    expect(screen.getByRole('button', { name: /^File Transfer & DLP/ })).toBeInTheDocument();
+    expect(window.localStorage.getItem('tolvane.nav')).toBe('data|');
   });
 
   it('without any Tolvane permission shows only the refusal', () => {

@@ -81,7 +81,8 @@ export function TolvaneSection(): ReactElement {
       <Tabs.Root value={position.tab} onValueChange={(tab) => goTo(tab as TabId, null)}>
         <Tabs.List className={styles.tabList} aria-label="Tolvane sections">
           {TABS.filter((t) => visible.tabs.includes(t.id)).map((t) => (
-            <Tabs.Trigger key={t.id} value={t.id} className={styles.tab}>
+            // Choosing the current tab again closes its open section too.
+            <Tabs.Trigger key={t.id} value={t.id} className={styles.tab} onClick={() => goTo(t.id, null)}>
               {t.label}
             </Tabs.Trigger>
           ))}
