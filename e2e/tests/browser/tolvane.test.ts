@@ -149,6 +149,33 @@ describe('Tolvane (browser)', () => {
       expect(await blocked('mega')).toBe(false);
       expect(await bar.count()).toBe(0);
 
+      // A custom service: the add form, then its removal after confirming.
+      await page.getByRole('button', { name: 'Add service' }).click();
+      await page.getByRole('textbox', { name: 'Name' }).fill('Example Drive');
+      await page.getByRole('combobox', { name: 'Category' }).selectOption({ label: 'File Sharing' });
+      await page.getByRole('textbox', { name: 'Domains' }).fill('drive.example.com,\nfiles.example.com');
+      await accessibleInBothThemes(page, 'main');
+      await page.getByRole('button', { name: 'Save' }).click();
+      await page.getByText('Example Drive added to the catalog.').waitFor();
+      await page.getByRole('button', { name: 'Details of Example Drive' }).click();
+      await page.getByText('drive.example.com, files.example.com').waitFor();
+      await page.getByRole('button', { name: 'Remove from catalog' }).click();
+      const remove = page.getByRole('dialog', { name: 'Remove from the catalog' });
+      await settled(remove);
+      await accessibleInBothThemes(page, '[role="dialog"]');
+      await remove.getByRole('button', { name: 'Remove' }).click();
+      await page.getByText('Example Drive removed from the catalog.').waitFor();
+      expect((await services()).some((s) => s.name === 'Example Drive')).toBe(false);
+
+      // Categories, seen for the machine: the category rule decides there too.
+      await page.getByRole('tab', { name: 'Access' }).click();
+      await page
+        .getByRole('main')
+        .getByRole('button', { name: /^Categories/ })
+        .click();
+      await page.getByRole('switch', { name: 'Allow VPN & Proxies' }).waitFor();
+      await accessibleInBothThemes(page, 'main');
+
       // The rule changes are in the audit trail; the logs page offers the Tolvane tab.
       await page
         .getByRole('navigation', { name: 'Sections' })
