@@ -17,6 +17,7 @@ import { auditArea } from './audit/area.ts';
 import { viewingArea } from './viewing/area.ts';
 import { credentialsArea } from './credentials/area.ts';
 import { workspaceArea } from './workspace/area.ts';
+import { tolvaneArea } from './tolvane/area.ts';
 
 export type { BuildOptions };
 
@@ -41,6 +42,7 @@ export const AREAS: readonly Area[] = [
   viewingArea(),
   credentialsArea,
   workspaceArea,
+  tolvaneArea,
 ];
 
 /** The stand-in in-process; the caller listens (port 0 in tests) and closes. */

@@ -182,9 +182,10 @@ export async function controlRoutes(
           violations: optionalBool(b, 'violations'),
           messages: optionalBool(b, 'messages'),
           media: optionalBool(b, 'media'),
+          tolvane: optionalBool(b, 'tolvane'),
         };
         return Object.values(parts).every((v) => v === undefined)
-          ? { status: true, breaks: true, violations: true, messages: true, media: true }
+          ? { status: true, breaks: true, violations: true, messages: true, media: true, tolvane: true }
           : parts;
       };
       sim.post('/pause', async (request) => {

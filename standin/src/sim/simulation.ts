@@ -8,6 +8,8 @@ import { allEmployees } from '../employees/store.ts';
 import { addMessage } from '../messages/store.ts';
 import { DEMO_LINES } from '../messages/seed.ts';
 import { mediaTick } from '../media/events.ts';
+import { simulateFilterEvents } from '../tolvane/events.ts';
+import { sweepEvents } from '../tolvane/events-store.ts';
 
 // Where a machine's status goes next, with weights: mostly short hiccups that recover.
 const NEXT: Record<string, [string, number][]> = {
@@ -38,6 +40,8 @@ export interface SimulationSwitches {
   messages: boolean;
   /** New recordings and screenshots from the agents (the cleanup runs whatever is paused). */
   media: boolean;
+  /** The Tolvane filter's events. */
+  tolvane: boolean;
 }
 
 /** The service's clock: real time moved on by whatever tests and demos have skipped ahead. */
@@ -72,6 +76,7 @@ export class Simulation {
     violations: false,
     messages: false,
     media: false,
+    tolvane: false,
   };
   readonly clock = new SimClock();
   private timer: NodeJS.Timeout | null = null;
@@ -126,6 +131,9 @@ export class Simulation {
     mediaTick(ctx, this.random, now, !this.paused.media).catch((e: unknown) =>
       process.stderr.write(`standin: media tick failed: ${String(e)}\n`),
     );
+    if (!this.paused.tolvane) simulateFilterEvents(ctx, this.random, now, !this.paused.violations);
+    // Retention runs whatever is paused, like the lock timers.
+    sweepEvents(ctx.db, now);
   }
 
   /** A seeded employee who can sign in writes to the administrators. */

@@ -27,6 +27,8 @@ import { SECTION_PAGES } from './sectionPages';
 import { DRAWER_PANELS } from './drawerPanels';
 import { DrawerPanelsContext } from '../vms/drawerPanels';
 import { useArchiveSyncWhileSignedIn } from '../archive/useArchiveSync';
+import { TOLVANE_EVENT_LIST } from './logsPanels';
+import { TolvaneEventsContext } from '../security/logsPanels';
 
 export interface SignedInConsoleProps {
   me: OwnAdministratorRecord | null;
@@ -128,7 +130,9 @@ export function SignedInConsole({
           <LiveContext.Provider value={live}>
             <AttentionContext.Provider value={attention}>
               <DrawerPanelsContext.Provider value={DRAWER_PANELS}>
-                <ConsoleFrame pages={SECTION_PAGES} profileDialogs={ProfileDialogs} />
+                <TolvaneEventsContext.Provider value={TOLVANE_EVENT_LIST}>
+                  <ConsoleFrame pages={SECTION_PAGES} profileDialogs={ProfileDialogs} />
+                </TolvaneEventsContext.Provider>
               </DrawerPanelsContext.Provider>
             </AttentionContext.Provider>
           </LiveContext.Provider>

@@ -27,6 +27,6 @@ export const SECTION_PAGES: SectionPages = {
   analytics: null,
   admins: lazySectionPage(() => import('../admin/AdministratorsPage'), 'AdministratorsPage'),
   policies: lazySectionPage(() => import('../policies/MonitoringPoliciesPage'), 'MonitoringPoliciesPage'),
-  tolvane: null,
+  tolvane: lazySectionPage(() => import('../tolvane/TolvaneSection'), 'TolvaneSection'),
   settings: null,
 };

@@ -12,7 +12,9 @@
 // With `onRowOpen` every row is reachable with Tab and opens with Enter or a click.
 // From a hundred rows on only the rows on screen are drawn; the arrow keys move between rows, and the
 // table keeps its full row count for screen readers (`aria-rowcount`, `aria-rowindex`).
-import { useRef } from 'react';
+// `renderExpanded` (for rows that are not openable) adds a full-width row of details under a row; such
+// a table draws every row, since a row's height then changes with what is open.
+import { Fragment, useRef } from 'react';
 import type { KeyboardEvent, MouseEvent, ReactElement, ReactNode } from 'react';
 import { Spinner } from './Spinner';
 import { Table, tableStyles } from './Table';
@@ -47,6 +49,8 @@ export interface DataTableProps<T> {
   rowClassName?: (row: T) => string | undefined;
   /** A row's usual height in pixels, for the rows not drawn yet. */
   rowHeight?: number;
+  /** An area under the row spanning all columns (its details), or null when closed. */
+  renderExpanded?: (row: T) => ReactNode | null;
 }
 
 export function DataTable<T>({
@@ -65,11 +69,17 @@ export function DataTable<T>({
   compact,
   rowClassName,
   rowHeight,
+  renderExpanded,
 }: DataTableProps<T>): ReactElement {
   const bodyRef = useRef<HTMLTableSectionElement>(null);
   const showsRows = !error && !loading && rows !== null && rows.length > 0;
   const count = showsRows ? rows.length : 0;
-  const list = useVirtualRows({ count, estimateSize: rowHeight ?? (compact ? 41 : 49), anchor: bodyRef });
+  const list = useVirtualRows({
+    count,
+    estimateSize: rowHeight ?? (compact ? 41 : 49),
+    anchor: bodyRef,
+    from: renderExpanded ? Infinity : undefined,
+  });
   const onKeyDown = useRowKeys({ count, container: bodyRef, scrollToIndex: list.scrollToIndex });
 
   const state = (content: ReactNode, className: string | undefined): ReactElement => (
@@ -88,6 +98,19 @@ export function DataTable<T>({
     const drawRow = (row: T, index: number): ReactElement => {
       const position = { 'data-index': index, 'aria-rowindex': index + 2 };
       if (!onRowOpen) {
+        const expanded = renderExpanded?.(row) ?? null;
+        if (expanded !== null) {
+          return (
+            <Fragment key={rowKey(row)}>
+              <tr className={rowClassName?.(row)} {...position}>
+                {renderCells(row)}
+              </tr>
+              <tr className={rowClassName?.(row)}>
+                <td colSpan={columns.length}>{expanded}</td>
+              </tr>
+            </Fragment>
+          );
+        }
         return (
           <tr key={rowKey(row)} className={rowClassName?.(row)} {...position} ref={list.measure}>
             {renderCells(row)}
@@ -143,7 +166,7 @@ export function DataTable<T>({
     <Table
       aria-label={label}
       aria-busy={busy || undefined}
-      aria-rowcount={showsRows ? rows.length + 1 : undefined}
+      aria-rowcount={showsRows && !renderExpanded ? rows.length + 1 : undefined}
       compact={compact}
     >
       <thead>
