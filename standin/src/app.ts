@@ -16,6 +16,7 @@ import { auditArea } from './audit/area.ts';
 import { viewingArea } from './viewing/area.ts';
 import { credentialsArea } from './credentials/area.ts';
 import { workspaceArea } from './workspace/area.ts';
+import { reportsArea } from './reports/area.ts';
 
 export type { BuildOptions };
 
@@ -39,6 +40,7 @@ export const AREAS: readonly Area[] = [
   viewingArea(),
   credentialsArea,
   workspaceArea,
+  reportsArea,
 ];
 
 /** The stand-in in-process; the caller listens (port 0 in tests) and closes. */

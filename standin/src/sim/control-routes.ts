@@ -10,6 +10,8 @@ import { changeVmStatus } from '../workstations/events.ts';
 import { getVm, issueAgentToken } from '../workstations/store.ts';
 import { releaseDueLockouts, reportViolation } from '../security/events.ts';
 import { violationRecord } from '../security/store.ts';
+import { INSTALLERS, installerNamed } from '../installs/catalog.ts';
+import { requestInstall } from '../installs/events.ts';
 
 function optionalBool(body: Record<string, unknown>, name: string): boolean | undefined {
   const v = body[name];
@@ -156,6 +158,18 @@ export async function controlRoutes(
         return violationRecord(row);
       });
 
+      // An install held for approval on a chosen machine, as the simulation raises them.
+      sim.post('/install-requests', async (request) => {
+        const body = bodyObject(request.body);
+        const vmId = requiredString(body, 'vmId', 'vmId');
+        const processName = optionalString(body, 'processName') ?? INSTALLERS[0]!.processName;
+        const installer = installerNamed(processName);
+        if (!installer) throw badRequest('processName is not an installer the demo estate knows.');
+        const row = requestInstall(ctx, vmId, installer, undefined, optionalBool(body, 'snapshot') ?? true);
+        if (!row) throw notFound('No such virtual machine.');
+        return { id: row.id, vmId, processName: row.process_name };
+      });
+
       sim.get('/state', async () => ({ running: ctx.sim.running, paused: ctx.sim.paused }));
       const switches = (body: unknown): Partial<SimulationSwitches> => {
         const b = bodyObject(body);
@@ -164,9 +178,10 @@ export async function controlRoutes(
           breaks: optionalBool(b, 'breaks'),
           violations: optionalBool(b, 'violations'),
           messages: optionalBool(b, 'messages'),
+          installs: optionalBool(b, 'installs'),
         };
         return Object.values(parts).every((v) => v === undefined)
-          ? { status: true, breaks: true, violations: true, messages: true }
+          ? { status: true, breaks: true, violations: true, messages: true, installs: true }
           : parts;
       };
       sim.post('/pause', async (request) => {
