@@ -100,10 +100,24 @@ export function SignedInConsole({
     () => ({ liveStatus, breakState, breakToasts, dismissBreakToast, reconnectCounter, reconnect }),
     [liveStatus, breakState, breakToasts, dismissBreakToast, reconnectCounter, reconnect],
   );
-  const { lockedWorkstations, maintenance, pendingInstalls, posture, tolvaneEnabled } = feeds;
+  const {
+    lockedWorkstations,
+    maintenance,
+    pendingInstalls,
+    refreshPendingInstalls,
+    posture,
+    tolvaneEnabled,
+  } = feeds;
   const attention = useMemo<Attention>(
-    () => ({ lockedWorkstations, maintenance, pendingInstalls, posture, tolvaneEnabled }),
-    [lockedWorkstations, maintenance, pendingInstalls, posture, tolvaneEnabled],
+    () => ({
+      lockedWorkstations,
+      maintenance,
+      pendingInstalls,
+      refreshPendingInstalls,
+      posture,
+      tolvaneEnabled,
+    }),
+    [lockedWorkstations, maintenance, pendingInstalls, refreshPendingInstalls, posture, tolvaneEnabled],
   );
   const access = useMemo<CapabilityState>(
     () => ({ tabPermissions, capabilities, invalidateCapabilities }),
