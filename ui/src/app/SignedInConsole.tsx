@@ -4,6 +4,7 @@ import { useCallback, useEffect, useMemo, useState } from 'react';
 import type { ReactElement } from 'react';
 import { invalidateCapabilities, resetCapabilities, useCapabilities } from '../frame/capabilities';
 import { ProfileDialogs } from '../admin/ProfileDialogs';
+import { OrvinPanel } from '../insights/OrvinPanel';
 import { ConsoleFrame } from '../frame/ConsoleFrame';
 import {
   AttentionContext,
@@ -131,7 +132,7 @@ export function SignedInConsole({
           <LiveContext.Provider value={live}>
             <AttentionContext.Provider value={attention}>
               <DrawerPanelsContext.Provider value={DRAWER_PANELS}>
-                <ConsoleFrame pages={SECTION_PAGES} profileDialogs={ProfileDialogs} />
+                <ConsoleFrame pages={SECTION_PAGES} profileDialogs={ProfileDialogs} aiPanel={OrvinPanel} />
               </DrawerPanelsContext.Provider>
             </AttentionContext.Provider>
           </LiveContext.Provider>

@@ -12,7 +12,7 @@ import { dashboardFigures, matchesEstateSearch } from './figures';
 import { FleetActivity } from './FleetActivity';
 import { FocusRing } from './FocusRing';
 import { Greeting } from './Greeting';
-import { buildInsights } from './insights';
+import { buildInsights } from '../workstations/insights';
 import { InsightsPanel } from './InsightsPanel';
 import { NeedsAttention } from './NeedsAttention';
 import { VmGrid } from './VmGrid';

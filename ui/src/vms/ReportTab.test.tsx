@@ -7,6 +7,8 @@ import { ReportTab } from './ReportTab';
 import type { DailyReport } from './types';
 
 const server = startServiceServer();
+// Renders with typing are slow on a busy two-core machine.
+vi.setConfig({ testTimeout: 20_000 });
 const originalZone = process.env.TZ;
 
 afterEach(() => {

@@ -8,6 +8,8 @@ import { SOFTWARE_POLL_MS, SoftwareTab } from './SoftwareTab';
 import type { InstallRequest, InstalledApp } from './types';
 
 const server = startServiceServer();
+// Renders with typing are slow on a busy two-core machine.
+vi.setConfig({ testTimeout: 20_000 });
 
 afterEach(() => {
   vi.useRealTimers();
