@@ -18,6 +18,7 @@ import { viewingArea } from './viewing/area.ts';
 import { credentialsArea } from './credentials/area.ts';
 import { workspaceArea } from './workspace/area.ts';
 import { tolvaneArea } from './tolvane/area.ts';
+import { reportsArea } from './reports/area.ts';
 
 export type { BuildOptions };
 
@@ -43,6 +44,7 @@ export const AREAS: readonly Area[] = [
   credentialsArea,
   workspaceArea,
   tolvaneArea,
+  reportsArea,
 ];
 
 /** The stand-in in-process; the caller listens (port 0 in tests) and closes. */

@@ -11,6 +11,8 @@ import { changeVmStatus } from '../workstations/events.ts';
 import { getVm, issueAgentToken } from '../workstations/store.ts';
 import { releaseDueLockouts, reportViolation } from '../security/events.ts';
 import { violationRecord } from '../security/store.ts';
+import { INSTALLERS, installerNamed } from '../installs/catalog.ts';
+import { requestInstall } from '../installs/events.ts';
 
 const MAX_ESTATE = 100_000;
 
@@ -173,6 +175,18 @@ export async function controlRoutes(
         return violationRecord(row);
       });
 
+      // An install held for approval on a chosen machine, as the simulation raises them.
+      sim.post('/install-requests', async (request) => {
+        const body = bodyObject(request.body);
+        const vmId = requiredString(body, 'vmId', 'vmId');
+        const processName = optionalString(body, 'processName') ?? INSTALLERS[0]!.processName;
+        const installer = installerNamed(processName);
+        if (!installer) throw badRequest('processName is not an installer the demo estate knows.');
+        const row = requestInstall(ctx, vmId, installer, undefined, optionalBool(body, 'snapshot') ?? true);
+        if (!row) throw notFound('No such virtual machine.');
+        return { id: row.id, vmId, processName: row.process_name };
+      });
+
       sim.get('/state', async () => ({ running: ctx.sim.running, paused: ctx.sim.paused }));
       const switches = (body: unknown): Partial<SimulationSwitches> => {
         const b = bodyObject(body);
@@ -183,9 +197,10 @@ export async function controlRoutes(
           messages: optionalBool(b, 'messages'),
           media: optionalBool(b, 'media'),
           tolvane: optionalBool(b, 'tolvane'),
+          installs: optionalBool(b, 'installs'),
         };
         return Object.values(parts).every((v) => v === undefined)
-          ? { status: true, breaks: true, violations: true, messages: true, media: true, tolvane: true }
+          ? { status: true, breaks: true, violations: true, messages: true, media: true, tolvane: true, installs: true }
           : parts;
       };
       sim.post('/pause', async (request) => {

@@ -10,6 +10,7 @@ import { DEMO_LINES } from '../messages/seed.ts';
 import { mediaTick } from '../media/events.ts';
 import { simulateFilterEvents } from '../tolvane/events.ts';
 import { sweepEvents } from '../tolvane/events-store.ts';
+import { simulateSoftwareChange } from '../installs/events.ts';
 
 // Where a machine's status goes next, with weights: mostly short hiccups that recover.
 const NEXT: Record<string, [string, number][]> = {
@@ -42,6 +43,8 @@ export interface SimulationSwitches {
   media: boolean;
   /** The Tolvane filter's events. */
   tolvane: boolean;
+  /** Installs held for approval and applications removed. */
+  installs: boolean;
 }
 
 /** The service's clock: real time moved on by whatever tests and demos have skipped ahead. */
@@ -64,6 +67,8 @@ export class SimClock {
 
 /** How often a tick raises a new violation somewhere in the estate. */
 const VIOLATION_CHANCE = 0.04;
+/** How often a tick installs or removes software somewhere in the estate. */
+const SOFTWARE_CHANGE_CHANCE = 0.02;
 
 /**
  * The simulated estate: every tick the agents report in (last seen, CPU, memory), now and then a machine
@@ -77,6 +82,7 @@ export class Simulation {
     messages: false,
     media: false,
     tolvane: false,
+    installs: false,
   };
   readonly clock = new SimClock();
   private timer: NodeJS.Timeout | null = null;
@@ -134,6 +140,8 @@ export class Simulation {
     if (!this.paused.tolvane) simulateFilterEvents(ctx, this.random, now, !this.paused.violations);
     // Retention runs whatever is paused, like the lock timers.
     sweepEvents(ctx.db, now);
+    if (!this.paused.installs && this.random() < SOFTWARE_CHANGE_CHANCE)
+      simulateSoftwareChange(ctx, this.random, now);
   }
 
   /** A seeded employee who can sign in writes to the administrators. */

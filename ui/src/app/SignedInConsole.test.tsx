@@ -262,3 +262,26 @@ describe('console frame: narrow window and theme', () => {
     expect(localStorage.getItem('kw-theme')).toBe('dark');
   });
 });
+
+describe('console frame: Orvin AI', () => {
+  it('the top bar button opens and closes the panel, which reads the estate rows', async () => {
+    window.history.replaceState(null, '', '/settings');
+    serve({ vms: [record('1', 'Online'), record('2', 'Offline'), record('3', 'Error')] });
+    const user = userEvent.setup();
+    renderFrame('SuperAdministrator');
+    const button = await screen.findByRole('button', { name: 'Orvin AI' });
+    expect(button).toHaveAttribute('aria-pressed', 'false');
+
+    await user.click(button);
+    const panel = screen.getByRole('complementary', { name: 'Orvin AI' });
+    await waitFor(() => expect(within(panel).getByText('1 / 3')).toBeInTheDocument());
+    expect(within(panel).getByText('Rule-based system insights')).toBeInTheDocument();
+    expect(button).toHaveAttribute('aria-pressed', 'true');
+
+    await user.click(within(panel).getByRole('button', { name: 'Close Orvin AI' }));
+    expect(screen.queryByRole('complementary', { name: 'Orvin AI' })).toBeNull();
+    await user.click(button);
+    await user.keyboard('{Escape}');
+    expect(screen.queryByRole('complementary', { name: 'Orvin AI' })).toBeNull();
+  });
+});

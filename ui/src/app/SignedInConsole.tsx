@@ -4,6 +4,7 @@ import { useCallback, useEffect, useMemo, useState } from 'react';
 import type { ReactElement } from 'react';
 import { invalidateCapabilities, resetCapabilities, useCapabilities } from '../frame/capabilities';
 import { ProfileDialogs } from '../admin/ProfileDialogs';
+import { OrvinPanel } from '../insights/OrvinPanel';
 import { ConsoleFrame } from '../frame/ConsoleFrame';
 import {
   AttentionContext,
@@ -113,10 +114,24 @@ export function SignedInConsole({
     () => ({ liveStatus, breakState, breakToasts, dismissBreakToast, reconnectCounter, reconnect }),
     [liveStatus, breakState, breakToasts, dismissBreakToast, reconnectCounter, reconnect],
   );
-  const { lockedWorkstations, maintenance, pendingInstalls, posture, tolvaneEnabled } = feeds;
+  const {
+    lockedWorkstations,
+    maintenance,
+    pendingInstalls,
+    refreshPendingInstalls,
+    posture,
+    tolvaneEnabled,
+  } = feeds;
   const attention = useMemo<Attention>(
-    () => ({ lockedWorkstations, maintenance, pendingInstalls, posture, tolvaneEnabled }),
-    [lockedWorkstations, maintenance, pendingInstalls, posture, tolvaneEnabled],
+    () => ({
+      lockedWorkstations,
+      maintenance,
+      pendingInstalls,
+      refreshPendingInstalls,
+      posture,
+      tolvaneEnabled,
+    }),
+    [lockedWorkstations, maintenance, pendingInstalls, refreshPendingInstalls, posture, tolvaneEnabled],
   );
   const access = useMemo<CapabilityState>(
     () => ({ tabPermissions, capabilities, invalidateCapabilities }),
@@ -131,7 +146,7 @@ export function SignedInConsole({
             <AttentionContext.Provider value={attention}>
               <DrawerPanelsContext.Provider value={DRAWER_PANELS}>
                 <TolvaneEventsContext.Provider value={TOLVANE_EVENT_LIST}>
-                  <ConsoleFrame pages={SECTION_PAGES} profileDialogs={ProfileDialogs} />
+                  <ConsoleFrame pages={SECTION_PAGES} profileDialogs={ProfileDialogs} aiPanel={OrvinPanel} />
                 </TolvaneEventsContext.Provider>
               </DrawerPanelsContext.Provider>
             </AttentionContext.Provider>

@@ -3,5 +3,12 @@
 import type { DrawerPanels } from '../vms/drawerPanels';
 import { MachinePolicyPanel } from '../policies/MachinePolicyPanel';
 import { GuardPanel } from '../policies/filter/GuardPanel';
+import { ReportTab } from '../vms/ReportTab';
+import { SoftwareTab } from '../vms/SoftwareTab';
 
-export const DRAWER_PANELS: DrawerPanels = { policy: MachinePolicyPanel, guard: GuardPanel };
+export const DRAWER_PANELS: DrawerPanels = {
+  policy: MachinePolicyPanel,
+  guard: GuardPanel,
+  software: SoftwareTab,
+  report: ReportTab,
+};

@@ -24,7 +24,7 @@ export const SECTION_PAGES: SectionPages = {
   screenshots: lazySectionPage(() => import('../media/MediaArchivePage'), 'ScreenshotsPage'),
   security: lazySectionPage(() => import('../security/SecurityCenterPage'), 'SecurityCenterPage'),
   logs: lazySectionPage(() => import('../security/ActivityAuditPage'), 'ActivityAuditPage'),
-  analytics: null,
+  analytics: lazySectionPage(() => import('../insights/AnalyticsPage'), 'AnalyticsPage'),
   admins: lazySectionPage(() => import('../admin/AdministratorsPage'), 'AdministratorsPage'),
   policies: lazySectionPage(() => import('../policies/MonitoringPoliciesPage'), 'MonitoringPoliciesPage'),
   tolvane: lazySectionPage(() => import('../tolvane/TolvaneSection'), 'TolvaneSection'),

@@ -13,7 +13,7 @@ import { useFilteredRows } from '../kit/useFilteredRows';
 import { FleetActivity } from './FleetActivity';
 import { FocusRing } from './FocusRing';
 import { Greeting } from './Greeting';
-import { buildInsights } from './insights';
+import { buildInsights } from '../workstations/insights';
 import { InsightsPanel } from './InsightsPanel';
 import { NeedsAttention } from './NeedsAttention';
 import { VmGrid } from './VmGrid';

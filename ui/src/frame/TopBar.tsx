@@ -2,7 +2,7 @@
 // It fits any width from a phone-sized window up: as the bar narrows, the search folds into an icon,
 // the pills shorten to their dot and count, and the posture and the theme toggle move into a menu.
 import { DropdownMenu } from 'radix-ui';
-import { Menu, Moon, MoreHorizontal, Search, ShieldCheck, Sun, X } from 'lucide-react';
+import { Menu, Moon, MoreHorizontal, Search, ShieldCheck, Sparkles, Sun, X } from 'lucide-react';
 import { startTransition, useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
 import { IconButton } from '../kit/Button';
 import { Avatar } from '../kit/Avatar';
@@ -18,9 +18,12 @@ import styles from './TopBar.module.css';
 export interface TopBarProps {
   /** Present in narrow windows: opens the navigation drawer. */
   onOpenMenu?: () => void;
+  /** Present when the Orvin AI panel is supplied: opens and closes it. */
+  onToggleAi?: () => void;
+  aiOpen?: boolean;
 }
 
-export function TopBar({ onOpenMenu }: TopBarProps): ReactElement {
+export function TopBar({ onOpenMenu, onToggleAi, aiOpen = false }: TopBarProps): ReactElement {
   const { me } = useFrameSession();
   const { rows, error: rowsError } = useEstate();
   const { liveStatus } = useLiveStatus();
@@ -153,6 +156,19 @@ export function TopBar({ onOpenMenu }: TopBarProps): ReactElement {
           </Hint>
         )}
         <NotificationsButton />
+        {onToggleAi && (
+          <button
+            type="button"
+            className={styles.aiButton}
+            aria-pressed={aiOpen}
+            aria-label={short ? 'Orvin AI' : undefined}
+            title={short ? 'Orvin AI' : undefined}
+            onClick={onToggleAi}
+          >
+            <Sparkles size={16} aria-hidden="true" />
+            {!short && 'Orvin AI'}
+          </button>
+        )}
         {/* Not modal: a modal menu hides the page from assistive technology while its controls stay
             focusable. */}
         {fit === 'tight' && (

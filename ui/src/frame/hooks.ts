@@ -59,6 +59,8 @@ export interface Attention {
   lockedWorkstations: readonly LockedWorkstation[];
   maintenance: readonly MaintenanceWorkstation[];
   pendingInstalls: readonly PendingInstall[];
+  /** Reads the pending installs again at once (after an approval or a denial). */
+  refreshPendingInstalls: () => void;
   /** Null while unknown or after a failed load. */
   posture: SecurityPosture | null;
   tolvaneEnabled: boolean;

@@ -83,6 +83,7 @@ export function frameValues(over: FrameOverrides = {}): FrameValues {
       lockedWorkstations: [],
       maintenance: [],
       pendingInstalls: [],
+      refreshPendingInstalls: vi.fn(),
       posture: null,
       tolvaneEnabled: false,
       ...over.attention,
