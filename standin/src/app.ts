@@ -14,6 +14,7 @@ import { filterArea } from './filter/area.ts';
 import { activityArea } from './activity/area.ts';
 import { auditArea } from './audit/area.ts';
 import { viewingArea } from './viewing/area.ts';
+import { operationsArea } from './operations/area.ts';
 import { credentialsArea } from './credentials/area.ts';
 import { workspaceArea } from './workspace/area.ts';
 
@@ -36,6 +37,7 @@ export const AREAS: readonly Area[] = [
   filterArea,
   activityArea,
   auditArea,
+  operationsArea,
   viewingArea(),
   credentialsArea,
   workspaceArea,
