@@ -25,7 +25,9 @@ import { useWorkstationList } from '../workstations/useWorkstationList';
 import { useFrameFeeds } from './frameFeeds';
 import { SECTION_PAGES } from './sectionPages';
 import { DRAWER_PANELS } from './drawerPanels';
+import { SETTINGS_CARDS } from './settingsCards';
 import { DrawerPanelsContext } from '../vms/drawerPanels';
+import { SettingsCardsContext } from '../settings/settingsCards';
 
 export interface SignedInConsoleProps {
   me: OwnAdministratorRecord | null;
@@ -117,7 +119,9 @@ export function SignedInConsole({
           <LiveContext.Provider value={live}>
             <AttentionContext.Provider value={attention}>
               <DrawerPanelsContext.Provider value={DRAWER_PANELS}>
-                <ConsoleFrame pages={SECTION_PAGES} profileDialogs={ProfileDialogs} />
+                <SettingsCardsContext.Provider value={SETTINGS_CARDS}>
+                  <ConsoleFrame pages={SECTION_PAGES} profileDialogs={ProfileDialogs} />
+                </SettingsCardsContext.Provider>
               </DrawerPanelsContext.Provider>
             </AttentionContext.Provider>
           </LiveContext.Provider>
