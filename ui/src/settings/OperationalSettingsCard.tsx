@@ -91,6 +91,7 @@ export function OperationalSettingsCard(): ReactElement {
     <Panel
       glass
       title="Operational Settings"
+      aria-label="Operational Settings"
       description="Capture schedule, streaming, employee-facing behaviour and agent updates."
       actions={
         superAdmin ? (

@@ -50,6 +50,7 @@ export function PrivacyOverview(): ReactElement {
         <Panel
           glass
           title="Privacy Controls"
+          aria-label="Privacy Controls"
           description="Capabilities mirror the global policy — change them on the Policies page"
           actions={
             <span className={styles.count}>
@@ -95,7 +96,7 @@ export function PrivacyOverview(): ReactElement {
         </Panel>
 
         <div className={styles.privacySide}>
-          <Panel glass title="Capabilities & Restrictions">
+          <Panel glass title="Capabilities & Restrictions" aria-label="Capabilities & Restrictions">
             <p className={styles.caption}>CONSENT-GATED</p>
             <ul className={styles.plainList}>
               {CONSENT_GATED.map((text) => (
@@ -114,7 +115,7 @@ export function PrivacyOverview(): ReactElement {
             </ul>
           </Panel>
 
-          <Panel glass title="Compliance Status">
+          <Panel glass title="Compliance Status" aria-label="Compliance Status">
             <ul className={styles.plainList}>
               <ComplianceRow label="GDPR Art. 13" />
               <ComplianceRow label="CCPA Disclosure" />

@@ -16,6 +16,7 @@ export function SettingsPage(): ReactElement {
       <Panel
         glass
         title="Storage & Retention"
+        aria-label="Storage & Retention"
         description="Automatic deletion of screen recordings and screenshots, set independently. Removes the record and the stored file."
       >
         {Retention ? <Retention /> : <p className={styles.quiet}>Not available yet</p>}

@@ -64,6 +64,7 @@ export function SoftwareReleasesCard(): ReactElement {
     <Panel
       glass
       title="Software Releases"
+      aria-label="Software Releases"
       description="Spec 13/18 · Staged update channels"
       actions={
         superAdmin ? (
