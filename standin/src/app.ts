@@ -15,6 +15,7 @@ import { activityArea } from './activity/area.ts';
 import { mediaArea } from './media/area.ts';
 import { auditArea } from './audit/area.ts';
 import { viewingArea } from './viewing/area.ts';
+import { operationsArea } from './operations/area.ts';
 import { credentialsArea } from './credentials/area.ts';
 import { workspaceArea } from './workspace/area.ts';
 import { tolvaneArea } from './tolvane/area.ts';
@@ -40,6 +41,7 @@ export const AREAS: readonly Area[] = [
   activityArea,
   mediaArea,
   auditArea,
+  operationsArea,
   viewingArea(),
   credentialsArea,
   workspaceArea,

@@ -12,7 +12,15 @@ import { SimulatedAgents } from '../agent/agents.ts';
 import type { AgentPages } from '../agent/browser.ts';
 import { FROM_AGENT, TO_AGENT, type SessionStart } from '../agent/contract.ts';
 import { LoopbackStun } from '../agent/stun.ts';
-import { DEFAULT_PRESET, appliedQuality, isPreset, pictureSize, type AppliedQuality } from './presets.ts';
+import {
+  DEFAULT_PRESET,
+  appliedQuality,
+  isPreset,
+  pictureSize,
+  type AppliedQuality,
+  type QualityPreset,
+} from './presets.ts';
+import { effectiveSetting } from '../operations/store.ts';
 import { ViewingSessions, capabilitiesFor, type Capabilities, type ViewingSession } from './store.ts';
 
 export const LOGGED_EVENT_TYPES = [
@@ -180,7 +188,7 @@ export class ViewingService {
       twoWayChat: caps.twoWayChat,
       microphonePermitted: caps.microphonePermitted,
     };
-    const quality = appliedQuality(qualityMode ?? DEFAULT_PRESET);
+    const quality = this.qualityFor(vmId, qualityMode ?? this.defaultPreset(vmId));
     const { session, token } = this.sessions.create({
       vmId,
       adminId: admin.id,
@@ -207,6 +215,20 @@ export class ViewingService {
     };
   }
 
+  /** The machine's operational default when the console leaves the quality to the service. */
+  private defaultPreset(vmId: string): QualityPreset {
+    const chosen = effectiveSetting(this.ctx.db, vmId, 'Streaming.DefaultQuality');
+    return isPreset(chosen) ? chosen : DEFAULT_PRESET;
+  }
+
+  /** A preset's picture, its frame rate held to the machine's operational maximum. */
+  private qualityFor(vmId: string, preset: QualityPreset): AppliedQuality {
+    const quality = appliedQuality(preset);
+    const cap = Number(effectiveSetting(this.ctx.db, vmId, 'Streaming.MaxFrameRate'));
+    if (Number.isInteger(cap) && cap > 0) quality.targetFps = Math.min(quality.targetFps, cap);
+    return quality;
+  }
+
   /** The session of this administrator (others' sessions read as absent). */
   owned(admin: AdminRow, sessionId: string): ViewingSession {
     const s = this.sessions.get(sessionId);
@@ -224,7 +246,7 @@ export class ViewingService {
       throw badRequest('qualityMode must be one of Thumbnail, Low, Balanced, High, Native.');
     if (s.state === 'ended') throw new ServiceError(409, 'The viewing session has ended.', 'session_ended');
     const before = s.quality.profile;
-    s.quality = appliedQuality(body.qualityMode);
+    s.quality = this.qualityFor(s.vmId, body.qualityMode);
     if (s.state === 'live') {
       const size = this.pictureFor(s);
       await this.toAgent(s.vmId, TO_AGENT.quality, s.id, { ...size, fps: s.quality.targetFps }).catch(

@@ -139,6 +139,27 @@ describe('stream tickets', () => {
     });
   });
 
+  it("new tickets follow the machine's streaming settings: default quality and frame-rate cap", async () => {
+    const put = (body: Json) =>
+      fetch(`${fx.server.url}/api/settings/vm/${vmId('VM-0007')}`, {
+        method: 'PUT',
+        headers: { authorization: `Bearer ${fx.tokens.super}`, 'content-type': 'application/json' },
+        body: JSON.stringify(body),
+      });
+    expect((await put({ 'Streaming.DefaultQuality': 'High', 'Streaming.MaxFrameRate': '12' })).status).toBe(
+      200,
+    );
+    expect((await ticket('VM-0007')).body.appliedQuality).toMatchObject({ profile: 'High', targetFps: 12 });
+    // A chosen preset wins over the default; a slower preset keeps its own rate.
+    const chosen = await ticket('VM-0007', { displayId: null, qualityMode: 'Thumbnail' });
+    expect(chosen.body.appliedQuality).toMatchObject({ profile: 'Thumbnail', targetFps: 5 });
+    // Other machines keep the organisation's values.
+    expect((await ticket('VM-0001')).body.appliedQuality).toMatchObject({
+      profile: 'Balanced',
+      targetFps: 15,
+    });
+  });
+
   it.each([
     ['an offline machine', 'VM-0003', 'super', 403],
     ['a machine outside the administrator’s grants', 'VM-0005', 'monitor', 403],

@@ -305,3 +305,8 @@ export function machineOfAgentToken(db: Db, token: string): string | undefined {
 export function markEnrolled(db: Db, id: string): void {
   db.prepare(`UPDATE vms SET enrollment_state = 'Enrolled' WHERE id = ?`).run(id);
 }
+
+/** The agent version a machine reports after it updated itself. */
+export function setAgentVersion(db: Db, id: string, version: string): void {
+  db.prepare('UPDATE vms SET agent_version = ? WHERE id = ?').run(version, id);
+}

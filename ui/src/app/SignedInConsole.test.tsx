@@ -121,10 +121,10 @@ describe('console frame: sections', () => {
     await user.type(search, 'jane');
     expect(search).toHaveValue('jane');
 
-    await user.click(screen.getByRole('button', { name: 'Settings' }));
-    expect(window.location.pathname).toBe('/settings');
-    expect(screen.getByRole('heading', { level: 1, name: 'Settings' })).toBeInTheDocument();
-    expect(screen.getByText('Settings is coming soon')).toBeInTheDocument();
+    await user.click(screen.getByRole('button', { name: 'Analytics' }));
+    expect(window.location.pathname).toBe('/analytics');
+    expect(screen.getByRole('heading', { level: 1, name: 'Analytics' })).toBeInTheDocument();
+    expect(screen.getByText('Analytics is coming soon')).toBeInTheDocument();
     expect(search).toHaveValue('');
     expect(search).toBeDisabled();
 

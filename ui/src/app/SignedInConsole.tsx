@@ -26,10 +26,12 @@ import { useWorkstationList, type LoadRows } from '../workstations/useWorkstatio
 import { useFrameFeeds } from './frameFeeds';
 import { SECTION_PAGES } from './sectionPages';
 import { DRAWER_PANELS } from './drawerPanels';
+import { SETTINGS_CARDS } from './settingsCards';
 import { DrawerPanelsContext } from '../vms/drawerPanels';
 import { useArchiveSyncWhileSignedIn } from '../archive/useArchiveSync';
 import { TOLVANE_EVENT_LIST } from './logsPanels';
 import { TolvaneEventsContext } from '../security/logsPanels';
+import { SettingsCardsContext } from '../settings/settingsCards';
 
 export interface SignedInConsoleProps {
   me: OwnAdministratorRecord | null;
@@ -146,7 +148,9 @@ export function SignedInConsole({
             <AttentionContext.Provider value={attention}>
               <DrawerPanelsContext.Provider value={DRAWER_PANELS}>
                 <TolvaneEventsContext.Provider value={TOLVANE_EVENT_LIST}>
-                  <ConsoleFrame pages={SECTION_PAGES} profileDialogs={ProfileDialogs} aiPanel={OrvinPanel} />
+                  <SettingsCardsContext.Provider value={SETTINGS_CARDS}>
+                    <ConsoleFrame pages={SECTION_PAGES} profileDialogs={ProfileDialogs} aiPanel={OrvinPanel} />
+                  </SettingsCardsContext.Provider>
                 </TolvaneEventsContext.Provider>
               </DrawerPanelsContext.Provider>
             </AttentionContext.Provider>

@@ -28,5 +28,5 @@ export const SECTION_PAGES: SectionPages = {
   admins: lazySectionPage(() => import('../admin/AdministratorsPage'), 'AdministratorsPage'),
   policies: lazySectionPage(() => import('../policies/MonitoringPoliciesPage'), 'MonitoringPoliciesPage'),
   tolvane: lazySectionPage(() => import('../tolvane/TolvaneSection'), 'TolvaneSection'),
-  settings: null,
+  settings: lazySectionPage(() => import('../settings/SettingsPage'), 'SettingsPage'),
 };
