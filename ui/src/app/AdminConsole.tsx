@@ -5,7 +5,6 @@ import type { ReactElement } from 'react';
 import { loadOwnRecord } from '../session/auth';
 import { adminSession, useAdminSessionGate, type AdminSessionStore } from '../session/adminSession';
 import type { OwnAdministratorRecord } from '../session/types';
-import type { WorkstationRow } from '../workstations/types';
 import { loadWorkstationRows } from '../workstations/loadRows';
 import type { LoadRows } from '../workstations/useWorkstationList';
 import { SignInPage } from '../signin/SignInPage';
