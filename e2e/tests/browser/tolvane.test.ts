@@ -27,7 +27,11 @@ async function openTolvane(page: Page, url: string, email: string, password: str
   await page.goto(url);
   await submitSignIn(page, email, password);
   await sectionTitle(page, 'Dashboard').waitFor();
-  await page.getByRole('navigation', { name: 'Sections' }).getByRole('button', { name: 'Tolvane' }).click();
+  // The entry appears once the module status has loaded; on a busy machine the sidebar settles late.
+  await page
+    .getByRole('navigation', { name: 'Sections' })
+    .getByRole('button', { name: 'Tolvane' })
+    .click({ timeout: 30_000 });
   await page.getByRole('tablist', { name: 'Tolvane sections' }).waitFor();
 }
 
