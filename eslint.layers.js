@@ -9,7 +9,7 @@ export const UI_SRC = path.join(path.dirname(fileURLToPath(import.meta.url)), 'u
 /** Shared layers from the top down: a folder may import the layers below its own, and itself. */
 export const SHARED_LAYERS = [
   ['frame'],
-  ['workstations', 'audit', 'scopes', 'monitoring', 'support'],
+  ['workstations', 'audit', 'scopes', 'monitoring', 'support', 'archive', 'retention'],
   ['realtime'],
   ['session'],
   ['service'],

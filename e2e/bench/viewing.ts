@@ -18,8 +18,6 @@ import { harness } from '../src/viewingHarness.ts';
 import { agents, eventually } from '../src/agents.ts';
 import { QUALITY_PRESETS } from '../../ui/src/realtime/viewing/types.ts';
 
-const AGENT_MARKER = '--orvalis-simulated-agents';
-
 function quantile(sorted: number[], q: number): number {
   const i = Math.min(sorted.length - 1, Math.max(0, Math.ceil(q * sorted.length) - 1));
   return sorted[i]!;
@@ -30,50 +28,72 @@ const median = (xs: number[]): number =>
     0.5,
   );
 
-/** Proportional set size of the agents' browser and all its descendants, in MiB. */
-function agentBrowserPssMiB(): number {
+interface TreeMemory {
+  processes: number;
+  /** Pages only these processes hold (private clean + dirty), in MiB: what the browser alone costs. */
+  ussMiB: number;
+  /** Proportional set size, in MiB: also a share of pages used by other processes, so it moves with them. */
+  pssMiB: number;
+}
+
+/**
+ * Memory of every process below the stand-in (the simulated agents' browser and its helpers), found by
+ * parentage: other runs on this machine start agent browsers of their own with the same switches, so a
+ * search by command line may find theirs.
+ */
+function agentBrowserMemory(standinPid: number): TreeMemory {
   const parent = new Map<number, number>();
-  let root: number | null = null;
   for (const name of readdirSync('/proc')) {
     const pid = Number(name);
     if (!Number.isInteger(pid)) continue;
     try {
       const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
       parent.set(pid, Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-      const cmd = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
-      if (cmd.includes(AGENT_MARKER) && !cmd.includes('--type=')) root = pid;
     } catch {
       // the process went away meanwhile
     }
   }
-  if (root === null) throw new Error('the agents’ browser is not running');
-  const inTree = (pid: number): boolean => {
-    for (let p: number | undefined = pid; p && p > 1; p = parent.get(p)) if (p === root) return true;
+  const below = (pid: number): boolean => {
+    for (let p = parent.get(pid); p && p > 1; p = parent.get(p)) if (p === standinPid) return true;
     return false;
   };
-  let kib = 0;
+  const out: TreeMemory = { processes: 0, ussMiB: 0, pssMiB: 0 };
   for (const pid of parent.keys()) {
-    if (!inTree(pid)) continue;
+    if (!below(pid)) continue;
     try {
-      const m = /^Pss:\s+(\d+) kB/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
-      kib += Number(m?.[1] ?? 0);
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      const kib = (field: string): number =>
+        Number(new RegExp(`^${field}:\\s+(\\d+) kB`, 'm').exec(rollup)?.[1] ?? 0);
+      out.processes += 1;
+      out.ussMiB += (kib('Private_Clean') + kib('Private_Dirty')) / 1024;
+      out.pssMiB += kib('Pss') / 1024;
     } catch {
       // gone
     }
   }
-  return kib / 1024;
+  if (out.processes === 0)
+    throw new Error('no process runs below the stand-in: the agents’ browser is not running');
+  return out;
 }
 
 async function consolePage(browser: Browser): Promise<Page> {
-  // A context of its own: no session, cookie or storage shared with the other pages.
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-  const page = await context.newPage();
-  const admin = await superAdmin();
-  await page.goto(`${CONSOLE_ORIGIN}/vms`);
-  await submitSignIn(page, admin.email, admin.password);
-  await sectionTitle(page, 'Virtual Machines').waitFor({ timeout: 60_000 });
-  await harness.inject(page);
-  return page;
+  // A signed-in page is only the means here; on a machine this busy a sign-in may time out, so it is tried again.
+  for (let attempt = 1; ; attempt++) {
+    // A context of its own: no session, cookie or storage shared with the other pages.
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    try {
+      const page = await context.newPage();
+      const admin = await superAdmin();
+      await page.goto(`${CONSOLE_ORIGIN}/vms`);
+      await submitSignIn(page, admin.email, admin.password);
+      await sectionTitle(page, 'Virtual Machines').waitFor({ timeout: 60_000 });
+      await harness.inject(page);
+      return page;
+    } catch (error) {
+      await context.close();
+      if (attempt >= 3) throw error;
+    }
+  }
 }
 
 // Long enough for a few dozen frames at the slowest preset (5 fps).
@@ -168,14 +188,19 @@ async function main(): Promise<void> {
     await harness.open(page, vmId, 'Balanced');
     await wait(page, (x) => x.frames > 30, 'warm-up frames');
     const measured = await harness.latencies(page, 300, 300_000);
+    const receiver = await harness.receiverFigures(page);
     const latencies = measured.readings.sort((a, b) => a - b);
-    const one = agentBrowserPssMiB();
+    const one = agentBrowserMemory(standin.pid);
     const fmt = (n: number): string => n.toFixed(0);
     console.log(
       `viewing: glass-to-glass latency at Balanced over ${latencies.length} frames (of ${measured.presented} presented): median ${fmt(quantile(latencies, 0.5))} ms, p95 ${fmt(quantile(latencies, 0.95))} ms (goal: median <= 100 ms)`,
     );
     console.log(
       `viewing: set-up from ticket request to first decoded frame: median ${fmt(median(setups))} ms over ${setups.length} (each: ${setups.map(fmt).join(', ')})`,
+    );
+    const ms = (n: number | null): string => (n === null ? '—' : `${n.toFixed(1)} ms`);
+    console.log(
+      `viewing: the console's receiver at Balanced: jitter buffer ${ms(receiver.jitterBufferMs)} a frame, decode ${ms(receiver.decodeMs)} a frame, ${receiver.framesDropped} of ${receiver.framesDecoded + receiver.framesDropped} frames dropped, playout hint ${receiver.playoutHint ?? 'unset'}`,
     );
     if (latencies.length < 300) {
       console.log(
@@ -208,10 +233,11 @@ async function main(): Promise<void> {
       await wait(p, (x) => x.frames > 5, `frames of session ${i + 2}`);
     }
     await new Promise((r) => setTimeout(r, 3000));
-    const ten = agentBrowserPssMiB();
-    console.log(
-      `viewing: agent browser memory (PSS): ${fmt(one)} MiB with 1 live session, ${fmt(ten)} MiB with 10`,
-    );
+    const ten = agentBrowserMemory(standin.pid);
+    const mem = (m: TreeMemory): string =>
+      `${fmt(m.ussMiB)} MiB private (PSS ${fmt(m.pssMiB)} MiB, ${m.processes} processes)`;
+    console.log(`viewing: agent browser memory with 1 live session: ${mem(one)}`);
+    console.log(`viewing: agent browser memory with 10 live sessions: ${mem(ten)}`);
   } finally {
     await browser.close();
     await standin.stop();

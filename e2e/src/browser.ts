@@ -31,10 +31,15 @@ export interface BrowserFixtures {
   consoleUrl: (path?: string) => string;
 }
 
-export const test = base.extend<BrowserFixtures & { browser: Browser; bypassCsp: boolean }>({
+export const test = base.extend<
+  BrowserFixtures & { browser: Browser; bypassCsp: boolean; estateSize: number | undefined }
+>({
   // `test.override({ bypassCsp: true })` sets the console's content policy aside in a file's test
   // contexts only (for injected checking scripts); the console still sends it.
   bypassCsp: false,
+  // `test.override({ estateSize: 10_000 })` seeds a large estate for a file's tests (the next plain reset
+  // brings the demo estate back).
+  estateSize: undefined,
   browser: [
     // eslint-disable-next-line no-empty-pattern
     async ({}, use) => {
@@ -44,8 +49,8 @@ export const test = base.extend<BrowserFixtures & { browser: Browser; bypassCsp:
     },
     { scope: 'file' },
   ],
-  page: async ({ browser, task, bypassCsp }, use) => {
-    await sim.reset();
+  page: async ({ browser, task, bypassCsp, estateSize }, use) => {
+    await sim.reset(estateSize);
     const context = await browser.newContext({
       viewport: { width: 1400, height: 900 },
       bypassCSP: bypassCsp,

@@ -12,6 +12,8 @@ export interface RunningHost {
   page: Page;
   consoleLog: string[];
   stderr: () => string;
+  /** The host's process id (to find its windows). */
+  pid: number;
   stop: () => Promise<void>;
 }
 
@@ -58,6 +60,7 @@ export async function startHost(desktop: Desktop, env: NodeJS.ProcessEnv = {}): 
       page,
       consoleLog,
       stderr: () => stderr,
+      pid: child.pid!,
       stop: async () => {
         browser.disconnect();
         await stop();

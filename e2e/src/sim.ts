@@ -34,7 +34,9 @@ async function call<T>(method: string, path: string, body?: unknown, token?: str
 }
 
 export const sim = {
-  reset: (): Promise<unknown> => call('POST', '/__sim/reset'),
+  /** A fresh demo estate; `estateSize` seeds generated machines after it, for that reset only. */
+  reset: (estateSize?: number): Promise<unknown> =>
+    call('POST', '/__sim/reset', estateSize === undefined ? undefined : { estateSize }),
   accounts: (): Promise<DemoAccount[]> => call('GET', '/__sim/accounts'),
   setVmStatus: (id: string, status: string): Promise<unknown> =>
     call('POST', `/__sim/vms/${encodeURIComponent(id)}/status`, { status }),

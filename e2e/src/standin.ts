@@ -17,6 +17,8 @@ import {
 import { waitUntil } from './wait.ts';
 
 export interface RunningStandin {
+  /** The stand-in's process (the simulated agents' browser runs below it). */
+  pid: number;
   log: () => string;
   stop: () => Promise<void>;
 }
@@ -29,7 +31,12 @@ async function answers(url: string): Promise<boolean> {
   }
 }
 
-export async function startStandin(): Promise<RunningStandin> {
+export interface StandinOptions {
+  /** Workstations to seed (the demo estate, then generated machines); absent: the demo estate. */
+  estateSize?: number;
+}
+
+export async function startStandin(options: StandinOptions = {}): Promise<RunningStandin> {
   for (const origin of [SERVICE_ORIGIN, CONSOLE_ORIGIN]) {
     if (await answers(origin))
       throw new Error(`${origin} is already taken: is another end-to-end run going?`);
@@ -50,6 +57,7 @@ export async function startStandin(): Promise<RunningStandin> {
         STANDIN_ALLOWED_ORIGINS: [CONSOLE_ORIGIN, APP_ORIGIN].join(','),
         STANDIN_SIM: '0',
         STANDIN_QUIET: '1',
+        ...(options.estateSize ? { STANDIN_ESTATE_SIZE: String(options.estateSize) } : {}),
       },
       stdio: ['ignore', 'pipe', 'pipe'],
     },
@@ -79,5 +87,5 @@ export async function startStandin(): Promise<RunningStandin> {
     await stop();
     throw e;
   }
-  return { log: () => log, stop };
+  return { pid: child.pid!, log: () => log, stop };
 }

@@ -34,6 +34,18 @@ export interface HarnessState {
   setupMs: number | null;
 }
 
+/** Where a received frame's time went on the console's side, averaged over the session so far. */
+export interface ReceiverFigures {
+  framesDecoded: number;
+  framesDropped: number;
+  /** Average time a frame waited in the jitter buffer, ms. */
+  jitterBufferMs: number | null;
+  /** Average decode time, ms. */
+  decodeMs: number | null;
+  /** The receiver's playout hint as set (seconds or milliseconds, whichever the browser has), or null. */
+  playoutHint: number | null;
+}
+
 /** The part of a page (Playwright's or Puppeteer's) the helpers need. */
 export interface EvaluatingPage {
   evaluate<R, A>(fn: (arg: A) => R | Promise<R>, arg: A): Promise<R>;
@@ -44,6 +56,7 @@ type Viewing = {
   open(vmId: string, quality: string | null): Promise<Record<string, unknown>>;
   state(): HarnessState;
   latencies(n: number, timeoutMs: number): Promise<{ readings: number[]; presented: number }>;
+  receiverFigures(): Promise<ReceiverFigures>;
   input(message: unknown): boolean;
   chat(text: string): Promise<void>;
   stop(): Promise<void>;
@@ -67,6 +80,8 @@ export const harness = {
       n,
       timeoutMs,
     ] as const),
+  receiverFigures: (page: EvaluatingPage) =>
+    page.evaluate(() => (window as unknown as W).__viewing.receiverFigures(), null),
   input: (page: EvaluatingPage, message: unknown) =>
     page.evaluate((m) => (window as unknown as W).__viewing.input(m), message),
   chat: (page: EvaluatingPage, text: string) =>

@@ -4,7 +4,13 @@
 //     packaged origin gets no resource timing entries, so the navigation timing marks are used)
 //   - start to the main module script having run (DOMContentLoaded)
 //   - start to first paint and first contentful paint
-//   - total PSS of the program and all its child processes with the console loaded
+//   - total PSS and USS (private memory) of the program and all its child processes with the console loaded;
+//     PSS moves with whatever else shares the same libraries, USS does not
+// Each run starts the host and app mode back to back (in alternating order); the verdict uses the ratio of
+// each such pair (host / app mode), its minimum and median, so a busy moment of the machine touches both
+// sides of a pair instead of one side of the medians.
+// The single-instance path, off in automation mode, is timed apart: a plain start until it holds the
+// instance socket, and a second start until it has handed over and ended.
 // Usage: node --experimental-websocket startup.mjs [runs]
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:http';
@@ -38,17 +44,21 @@ function descendants(pid) {
   return out;
 }
 
-function pssKiB(pids) {
-  let total = 0;
+/** PSS and USS (private clean + private dirty) in KiB, summed over the processes. */
+function memoryKiB(pids) {
+  let pss = 0;
+  let uss = 0;
   for (const pid of pids) {
     try {
-      const m = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+) kB/m);
-      if (m) total += Number(m[1]);
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      const field = (name) => Number(rollup.match(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm'))?.[1] ?? 0);
+      pss += field('Pss');
+      uss += field('Private_Clean') + field('Private_Dirty');
     } catch {
       // gone
     }
   }
-  return total;
+  return { pss, uss };
 }
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml' };
@@ -84,19 +94,60 @@ async function measure(start) {
       30000,
     );
     await sleep(SETTLE_MS);
-    const pss = pssKiB(descendants(child.pid));
+    const memory = memoryKiB(descendants(child.pid));
     page.close();
     return {
       firstScript: timing.origin + timing.interactive - t0,
       mainScript: timing.origin + timing.dcl - t0,
       firstPaint: timing.origin + timing.fp - t0,
       firstContentfulPaint: timing.origin + timing.fcp - t0,
-      pssMiB: pss / 1024,
+      pssMiB: memory.pss / 1024,
+      ussMiB: memory.uss / 1024,
     };
   } finally {
     child.kill('SIGTERM');
     const timer = setTimeout(() => child.kill('SIGKILL'), 5000);
     await exited;
+    clearTimeout(timer);
+  }
+}
+
+/** A socket file anywhere under `dir` (the single-instance server's). */
+function hasSocket(dir) {
+  for (const entry of readdirSync(dir, { withFileTypes: true, recursive: true })) {
+    if (entry.isSocket()) return true;
+  }
+  return false;
+}
+
+/**
+ * The single-instance path: a plain start until it holds the instance socket, then a second plain start
+ * until it has handed its arguments over and ended (exit code 0).
+ */
+async function measureSingleInstance(user) {
+  const runtime = user.env.XDG_RUNTIME_DIR;
+  const t0 = Date.now();
+  const first = spawn(HOST_BIN, [], { env: user.env, stdio: 'ignore' });
+  const firstExited = new Promise((r) => first.once('exit', r));
+  try {
+    while (!hasSocket(runtime)) {
+      if (first.exitCode !== null)
+        throw new Error(`the host ended (${first.exitCode}) before holding the instance`);
+      if (Date.now() - t0 > 30000) throw new Error('the host did not take the instance in 30 s');
+      await sleep(5);
+    }
+    const claimed = Date.now() - t0;
+    await sleep(SETTLE_MS);
+    const t1 = Date.now();
+    const second = spawn(HOST_BIN, [], { env: user.env, stdio: 'ignore' });
+    const code = await new Promise((r) => second.once('exit', r));
+    const handedOver = Date.now() - t1;
+    if (code !== 0) throw new Error(`the second start ended with ${code}, not by handing over`);
+    return { claimed, handedOver };
+  } finally {
+    first.kill('SIGTERM');
+    const timer = setTimeout(() => first.kill('SIGKILL'), 5000);
+    await firstExited;
     clearTimeout(timer);
   }
 }
@@ -145,16 +196,45 @@ try {
   await desktop.stop();
 }
 
+const single = [];
+const singleDesktop = await startDesktop({ tray: true });
+try {
+  for (let i = 0; i < RUNS; i++) single.push(await measureSingleInstance(singleDesktop.newUser()));
+} finally {
+  await singleDesktop.stop();
+}
+
 const fmt = (n, unit) => `${n.toFixed(unit === 'MiB' ? 1 : 0)} ${unit}`;
-console.log(`host startup and memory (${RUNS} runs each, private Xvfb, software GL; first run, then median)`);
-console.log('metric'.padEnd(42) + 'orvalis host'.padEnd(26) + 'chromium --app');
+const GOAL = 0.8;
+console.log(`host startup and memory (${RUNS} runs each, private Xvfb, software GL)`);
+console.log('values: first run / median of each side; ratio: host / app mode of each back-to-back pair');
+console.log(
+  'metric'.padEnd(42) +
+    'orvalis host'.padEnd(24) +
+    'chromium --app'.padEnd(24) +
+    `pair ratio min / median (goal <= ${GOAL})`,
+);
 for (const [key, label, unit] of [
   ['firstScript', 'start -> first script (domInteractive)', 'ms'],
   ['mainScript', 'start -> main script ran (DCL)', 'ms'],
   ['firstPaint', 'start -> first paint', 'ms'],
   ['firstContentfulPaint', 'start -> first contentful paint', 'ms'],
   ['pssMiB', 'PSS, all processes, loaded', 'MiB'],
+  ['ussMiB', 'USS (private), all processes, loaded', 'MiB'],
 ]) {
   const cell = (rs) => `${fmt(rs[0][key], unit)} / ${fmt(median(rs.map((r) => r[key])), unit)}`;
-  console.log(label.padEnd(42) + cell(results.host).padEnd(26) + cell(results.chromium));
+  const ratios = results.host.map((h, i) => h[key] / results.chromium[i][key]);
+  const med = median(ratios);
+  const verdict = med <= GOAL ? 'met' : 'missed';
+  console.log(
+    label.padEnd(42) +
+      cell(results.host).padEnd(24) +
+      cell(results.chromium).padEnd(24) +
+      `${Math.min(...ratios).toFixed(2)} / ${med.toFixed(2)} (${verdict})`,
+  );
 }
+console.log(
+  `single instance (not in automation mode): start -> instance held ${fmt(median(single.map((r) => r.claimed)), 'ms')}` +
+    ` median (min ${fmt(Math.min(...single.map((r) => r.claimed)), 'ms')}); second start -> handed over and ended ` +
+    `${fmt(median(single.map((r) => r.handedOver)), 'ms')} median (min ${fmt(Math.min(...single.map((r) => r.handedOver)), 'ms')})`,
+);

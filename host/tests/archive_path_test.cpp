@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <ostream>
 
 #include "core/archive/archive_path.h"
@@ -137,6 +141,24 @@ TEST(SegmentRules, TheFirstBadSegmentIsNamed) {
   EXPECT_EQ(checkArchiveSegments(QStringLiteral("ok/a:b/..")).error(), unsafe("\"a:b\""));
   // Too many segments is reported before any segment is looked at.
   EXPECT_EQ(checkArchiveSegments(QStringLiteral("../2/3/4/5/6/7")).error(), kSegments);
+}
+
+// The console makes employee folders and file names safe with its own rule; these cases are shared
+// with its tests, and every name it produces must pass the rules above.
+TEST(SegmentRules, TheConsolesSafeNamesAreAccepted) {
+  QFile file(QStringLiteral(ORVALIS_TEST_DATA "/archive_safe_names.json"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+  const QJsonArray cases = QJsonDocument::fromJson(file.readAll()).array();
+  ASSERT_FALSE(cases.isEmpty());
+  for (const auto& entry : cases) {
+    const QJsonObject c = entry.toObject();
+    const std::string name = c[QStringLiteral("case")].toString().toStdString();
+    const auto safe = checkArchiveSegments(c[QStringLiteral("safe")].toString());
+    EXPECT_TRUE(safe.ok()) << name << ": " << safe.error().toStdString();
+    EXPECT_EQ(!checkArchiveSegments(c[QStringLiteral("input")].toString()).ok(),
+              c[QStringLiteral("inputRefused")].toBool())
+        << name;
+  }
 }
 
 TEST(QuoteSegment, EscapesLikeTheErrorText) {

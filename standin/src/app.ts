@@ -12,10 +12,14 @@ import { policiesArea } from './policies/area.ts';
 import { installsArea } from './installs/area.ts';
 import { filterArea } from './filter/area.ts';
 import { activityArea } from './activity/area.ts';
+import { mediaArea } from './media/area.ts';
 import { auditArea } from './audit/area.ts';
 import { viewingArea } from './viewing/area.ts';
+import { operationsArea } from './operations/area.ts';
 import { credentialsArea } from './credentials/area.ts';
 import { workspaceArea } from './workspace/area.ts';
+import { tolvaneArea } from './tolvane/area.ts';
+import { reportsArea } from './reports/area.ts';
 
 export type { BuildOptions };
 
@@ -35,10 +39,14 @@ export const AREAS: readonly Area[] = [
   installsArea,
   filterArea,
   activityArea,
+  mediaArea,
   auditArea,
+  operationsArea,
   viewingArea(),
   credentialsArea,
   workspaceArea,
+  tolvaneArea,
+  reportsArea,
 ];
 
 /** The stand-in in-process; the caller listens (port 0 in tests) and closes. */

@@ -86,6 +86,7 @@ export async function buildService(
   const seed = async (): Promise<void> => {
     clearAllData(db);
     for (const area of areas) await area.seed?.(ctx);
+    for (const area of areas) await area.seedAfter?.(ctx);
   };
   if (reset || administratorCount(db) === 0) await seed();
 

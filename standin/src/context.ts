@@ -33,6 +33,8 @@ export interface Area {
   migrations?: Migration[];
   /** Fills the area's tables with the demo estate; runs in list order on a fresh or reset database. */
   seed?: (ctx: AppContext) => Promise<void> | void;
+  /** Runs after every area's seed: bulk data the other seeds must not build on (a large estate's machines). */
+  seedAfter?: (ctx: AppContext) => Promise<void> | void;
   routes?: (app: FastifyInstance, ctx: AppContext) => Promise<void> | void;
   /** Hub methods the area answers and the events it sends, with who may call or receive each. */
   hub?: HubContribution;

@@ -23,6 +23,8 @@ export interface StandinSettings {
   refreshTokenTtlSeconds: number;
   /** Largest page the workstation list hands out; reported back as `pageSize`. */
   vmPageSizeCap: number;
+  /** Workstations to seed; null seeds the demo estate alone, a larger size adds generated machines after it. */
+  estateSize: number | null;
   /** scrypt cost parameter for new password hashes (stored with each hash). */
   passwordHashCost: number;
   loginThrottle: { windowSeconds: number; perAccount: number; perAddress: number };
@@ -50,6 +52,7 @@ export function defaultSettings(overrides: Partial<StandinSettings> = {}): Stand
     employeeTokenTtlSeconds: 8 * 3600,
     refreshTokenTtlSeconds: 14 * 24 * 3600,
     vmPageSizeCap: 100,
+    estateSize: null,
     passwordHashCost: 16384,
     loginThrottle: { windowSeconds: 60, perAccount: 10, perAddress: 50 },
     logRequests: false,
@@ -115,6 +118,7 @@ export function settingsFromEnv(
     positiveInt('STANDIN_ACCESS_TOKEN_TTL', env.STANDIN_ACCESS_TOKEN_TTL) ?? settings.accessTokenTtlSeconds;
   settings.vmPageSizeCap =
     positiveInt('STANDIN_VM_PAGE_CAP', env.STANDIN_VM_PAGE_CAP) ?? settings.vmPageSizeCap;
+  settings.estateSize = positiveInt('STANDIN_ESTATE_SIZE', env.STANDIN_ESTATE_SIZE) ?? null;
   const port = positiveInt('STANDIN_PORT', env.STANDIN_PORT) ?? Number(new URL(cfg.serviceOrigin).port || 80);
   const consolePort =
     positiveInt('STANDIN_CONSOLE_PORT', env.STANDIN_CONSOLE_PORT) ??

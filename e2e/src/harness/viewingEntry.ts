@@ -105,23 +105,57 @@ const api = {
   latency(): number | null {
     return clock.readNow(h.video);
   },
-  /** Latencies of the next `n` presented frames whose clock reads, and how many frames were presented. */
+  /**
+   * Latencies of the next `n` frames whose clock reads, each read as the frame reaches the video element
+   * (the element's frame counter, polled every 4 ms), and how many frames came. The compositor's
+   * per-frame callback is not used here: a headless browser runs it for only a fraction of the frames,
+   * and late, which counted the time a frame had already waited as latency.
+   */
   latencies(n: number, timeoutMs: number): Promise<{ readings: number[]; presented: number }> {
     const readings: number[] = [];
     let presented = 0;
+    let seen = countFrames();
     return new Promise((resolve) => {
-      const timer = setTimeout(() => resolve({ readings, presented }), timeoutMs);
-      const onFrame = (): void => {
-        presented += 1;
+      const finish = (): void => {
+        clearInterval(poll);
+        clearTimeout(timer);
+        resolve({ readings, presented });
+      };
+      const timer = setTimeout(finish, timeoutMs);
+      const poll = setInterval(() => {
+        const frames = countFrames();
+        if (frames === seen) return;
+        presented += frames - seen;
+        seen = frames;
         const d = api.latency();
         if (d !== null) readings.push(d);
-        if (readings.length >= n) {
-          clearTimeout(timer);
-          resolve({ readings, presented });
-        } else h.video.requestVideoFrameCallback(onFrame);
-      };
-      h.video.requestVideoFrameCallback(onFrame);
+        if (readings.length >= n) finish();
+      }, 4);
     });
+  },
+  async receiverFigures() {
+    const peer = h.media?.peer;
+    const out = {
+      framesDecoded: 0,
+      framesDropped: 0,
+      jitterBufferMs: null as number | null,
+      decodeMs: null as number | null,
+      playoutHint: null as number | null,
+    };
+    if (!peer) return out;
+    const receiver = peer.getReceivers().find((r) => r.track.kind === 'video') as
+      (RTCRtpReceiver & { jitterBufferTarget?: number | null; playoutDelayHint?: number | null }) | undefined;
+    out.playoutHint = receiver?.jitterBufferTarget ?? receiver?.playoutDelayHint ?? null;
+    (await peer.getStats()).forEach((r: Record<string, number | string>) => {
+      if (r.type !== 'inbound-rtp' || r.kind !== 'video') return;
+      const decoded = Number(r.framesDecoded ?? 0);
+      const emitted = Number(r.jitterBufferEmittedCount ?? 0);
+      out.framesDecoded = decoded;
+      out.framesDropped = Number(r.framesDropped ?? 0);
+      if (emitted > 0) out.jitterBufferMs = (Number(r.jitterBufferDelay ?? 0) / emitted) * 1000;
+      if (decoded > 0) out.decodeMs = (Number(r.totalDecodeTime ?? 0) / decoded) * 1000;
+    });
+    return out;
   },
   input(message: InputMessage): boolean {
     return sendInput(h.media?.input, message);

@@ -83,8 +83,8 @@ export const SCREENS: Screen[] = [
   {
     name: 'a section still to come',
     who: 'superAdmin',
-    path: '/settings',
-    show: (p) => sectionTitle(p, 'Settings').waitFor(),
+    path: '/analytics',
+    show: (p) => sectionTitle(p, 'Analytics').waitFor(),
   },
   {
     name: 'notifications panel',

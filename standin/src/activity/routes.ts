@@ -6,7 +6,10 @@ import { badRequest, notFound } from '../http/errors.ts';
 import { queryInt, queryTime } from '../http/validate.ts';
 import { canViewVm, visibleVmIds } from '../workstations/store.ts';
 import { violationShotVisible } from '../security/store.ts';
+import { installShotVisible } from '../installs/store.ts';
 import { screenshotPng } from './screenshot.ts';
+import { mediaByShotRef } from '../media/store.ts';
+import { readStored } from '../media/files.ts';
 import {
   ACTIVITY_CATEGORIES,
   categoriser,
@@ -17,6 +20,7 @@ import {
   type SampleRow,
 } from './store.ts';
 import { summarise } from './summary.ts';
+import { ruleRoutes } from './rules-routes.ts';
 
 const MAX_PAGE_SIZE = 200;
 const DEFAULT_PAGE_SIZE = 25;
@@ -97,16 +101,26 @@ export async function activityRoutes(app: FastifyInstance, ctx: AppContext): Pro
   const guard = requireAdmin(ctx);
   app.get('/api/activity', { preHandler: guard }, async (request) => listActivity(ctx, request));
   app.get('/api/activity/summary', { preHandler: guard }, async (request) => activitySummary(ctx, request));
+  await ruleRoutes(app, ctx);
 
   app.get('/api/activity/screenshots/:ref', { preHandler: guard }, async (request, reply) => {
     const { ref } = request.params as { ref: string };
     const admin = currentAdmin(request);
-    // Activity samples and violations share one store of snapshots; either may own the reference.
+    // Activity samples, violations and install requests share one store of snapshots; any may own the
+    // reference.
     const sample = SHOT_REF.test(ref) ? sampleByShot(ctx.db, ref) : undefined;
     const visible =
       (sample !== undefined && canViewVm(ctx.db, admin, sample.vm_id)) ||
-      (SHOT_REF.test(ref) && violationShotVisible(ctx.db, admin, ref));
+      (SHOT_REF.test(ref) &&
+        (violationShotVisible(ctx.db, admin, ref) || installShotVisible(ctx.db, admin, ref)));
     if (!visible) throw notFound('No such screenshot.');
+    if (sample !== undefined) {
+      // A sample's image is the stored upload; once cleared or swept, the sample stays without it.
+      const stored = mediaByShotRef(ctx.db, ref);
+      const bytes = stored ? readStored(ctx, stored.stored_name) : null;
+      if (!stored || !bytes) throw notFound('The screenshot image is no longer stored.');
+      return reply.type(stored.content_type).header('cache-control', 'private, max-age=300').send(bytes);
+    }
     return reply.type('image/png').header('cache-control', 'private, max-age=300').send(screenshotPng(ref));
   });
 }

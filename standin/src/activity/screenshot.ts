@@ -84,3 +84,13 @@ export function screenshotPng(ref: string): Buffer {
   fill(10, HEIGHT - 24, 18, 18, accent);
   return encodePng(pixels);
 }
+
+/**
+ * The same picture with a text chunk before its end, so stored files of one picture still differ
+ * byte for byte (and by digest) while decoding exactly as before.
+ */
+export function pngWithText(png: Buffer, keyword: string, text: string): Buffer {
+  const iend = png.length - 12; // length, type, no data, CRC
+  const data = Buffer.concat([Buffer.from(keyword, 'latin1'), Buffer.from([0]), Buffer.from(text, 'latin1')]);
+  return Buffer.concat([png.subarray(0, iend), chunk('tEXt', data), png.subarray(iend)]);
+}

@@ -74,8 +74,27 @@ export function insertRule(db: Db, rule: Omit<CategoryRule, 'id'>): CategoryRule
   return full;
 }
 
+export const RULE_FIELDS: readonly CategoryRule['field'][] = ['Application', 'WindowTitle', 'Url'];
+export const RULE_CATEGORIES: readonly CategoryRule['category'][] = ['Productive', 'Neutral', 'Unproductive'];
+
+/** In the order they are tried: lowest priority number first, then the longer pattern, then the older rule. */
 export function listRules(db: Db): CategoryRule[] {
-  return db.prepare('SELECT * FROM activity_category_rules').all() as CategoryRule[];
+  return db
+    .prepare(
+      `SELECT id, field, pattern, category, priority FROM activity_category_rules
+       ORDER BY priority, length(pattern) DESC, rowid`,
+    )
+    .all() as CategoryRule[];
+}
+
+export function getRule(db: Db, id: string): CategoryRule | undefined {
+  return db
+    .prepare('SELECT id, field, pattern, category, priority FROM activity_category_rules WHERE id = ?')
+    .get(id) as CategoryRule | undefined;
+}
+
+export function deleteRule(db: Db, id: string): boolean {
+  return db.prepare('DELETE FROM activity_category_rules WHERE id = ?').run(id).changes === 1;
 }
 
 /**

@@ -118,3 +118,12 @@ export function insertBreak(
     'INSERT INTO breaks (id, vm_id, started_utc, planned_seconds, ended_utc, overstay_notified) VALUES (?, ?, ?, ?, ?, ?)',
   ).run(randomUUID(), b.vmId, b.startedUtc, b.plannedSeconds, b.endedUtc, b.overstayNotified ? 1 : 0);
 }
+
+/** One machine's breaks started inside [fromUtc, toUtc), oldest first. */
+export function breaksStartedBetween(db: Db, vmId: string, fromUtc: string, toUtc: string): BreakRow[] {
+  return db
+    .prepare(
+      'SELECT * FROM breaks WHERE vm_id = ? AND started_utc >= ? AND started_utc < ? ORDER BY started_utc',
+    )
+    .all(vmId, fromUtc, toUtc) as BreakRow[];
+}

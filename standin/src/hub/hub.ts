@@ -12,6 +12,8 @@ const NEGOTIATION_LIFETIME_MS = 60_000;
 /** The largest hub message, and the most a connection may hold of a message not yet ended. */
 export const MAX_MESSAGE_BYTES = 1024 * 1024;
 const TOO_LARGE = 'The message is too large.';
+/** How long the service waits for a client's result (an agent opening a session's media, answering an offer). */
+export const INVOKE_TIMEOUT_MS = 20_000;
 
 /** Who is at the other end of a hub connection. */
 export type Principal =
@@ -27,6 +29,11 @@ export interface HubConnection {
   readonly principal: Principal;
   /** Sends an event (an invocation without an id); the event must be declared for this kind of connection. */
   send(target: string, ...args: unknown[]): void;
+  /**
+   * Invokes a declared event on the client and waits for the client's result; fails with the client's
+   * error, when the connection goes away, or after `INVOKE_TIMEOUT_MS`.
+   */
+  invoke(target: string, ...args: unknown[]): Promise<unknown>;
   /** Ends the connection; without `allowReconnect` the client does not try again. */
   close(error?: string, allowReconnect?: boolean): void;
 }
@@ -57,6 +64,8 @@ interface Live extends HubConnection {
   handshaken: boolean;
   lastHeard: number;
   buffer: string;
+  /** Invocations of the client that wait for its completion, by invocation id. */
+  awaiting: Map<string, { resolve(value: unknown): void; reject(error: Error): void }>;
 }
 
 // The token factory may hand out a fresh token between negotiation and connection (another session of
@@ -79,6 +88,8 @@ export class MonitorHub {
   private readonly methods = new Map<string, HubMethod & { area: string }>();
   private readonly events = new Map<string, { area: string; audience: readonly PrincipalKind[] }>();
   private readonly disconnectHandlers: ((c: HubConnection) => void)[] = [];
+  private readonly connectHandlers: ((c: HubConnection) => void)[] = [];
+  private invocations = 0;
   private readonly pinger: NodeJS.Timeout;
 
   constructor(private readonly auth: HubAuth) {
@@ -98,6 +109,11 @@ export class MonitorHub {
       if (taken) throw new Error(`hub event '${name}' of area ${area} is already sent by ${taken.area}`);
       this.events.set(name, { area, audience });
     }
+  }
+
+  /** Runs when a connection has completed its handshake (areas wait for an agent to come back). */
+  onConnect(handler: (c: HubConnection) => void): void {
+    this.connectHandlers.push(handler);
   }
 
   /** Runs when a handshaken connection goes away (areas clean up what it held). */
@@ -157,9 +173,39 @@ export class MonitorHub {
       handshaken: false,
       lastHeard: Date.now(),
       buffer: '',
+      awaiting: new Map(),
       send: (target, ...args) => {
         this.checkAudience(target, principal.kind);
         if (conn.handshaken) this.write(conn, { type: MessageType.Invocation, target, arguments: args });
+      },
+      invoke: (target, ...args) => {
+        this.checkAudience(target, principal.kind);
+        if (!conn.handshaken || socket.readyState !== socket.OPEN) {
+          return Promise.reject(new Error('The connection is not open.'));
+        }
+        const invocationId = `s${(this.invocations += 1)}`;
+        return new Promise((resolve, reject) => {
+          const timer = setTimeout(() => {
+            conn.awaiting.delete(invocationId);
+            reject(new Error(`'${target}' got no answer in time.`));
+          }, INVOKE_TIMEOUT_MS);
+          timer.unref();
+          const done = (): void => {
+            clearTimeout(timer);
+            conn.awaiting.delete(invocationId);
+          };
+          conn.awaiting.set(invocationId, {
+            resolve: (value) => {
+              done();
+              resolve(value);
+            },
+            reject: (error) => {
+              done();
+              reject(error);
+            },
+          });
+          this.write(conn, { type: MessageType.Invocation, invocationId, target, arguments: args });
+        });
       },
       close: (error, allowReconnect = true) => {
         this.write(
@@ -196,6 +242,7 @@ export class MonitorHub {
     });
     socket.on('close', () => {
       clearTimeout(handshakeTimer);
+      for (const waiting of [...conn.awaiting.values()]) waiting.reject(new Error('The connection closed.'));
       if (this.live.get(connectionId) === conn) this.live.delete(connectionId);
       if (conn.handshaken) for (const h of this.disconnectHandlers) h(conn);
     });
@@ -220,6 +267,7 @@ export class MonitorHub {
       }
       conn.handshaken = true;
       conn.socket.send(frame({}));
+      for (const h of this.connectHandlers) h(conn);
       return;
     }
     if (!msg) return conn.close('The message could not be read.');
@@ -236,6 +284,15 @@ export class MonitorHub {
           });
         }
         break;
+      case MessageType.Completion: {
+        // Only invocations this service made are completed; anything else is ignored.
+        const waiting =
+          typeof msg.invocationId === 'string' ? conn.awaiting.get(msg.invocationId) : undefined;
+        if (!waiting) break;
+        if (typeof msg.error === 'string') waiting.reject(new Error(msg.error));
+        else waiting.resolve(msg.result);
+        break;
+      }
       case MessageType.Close:
         conn.socket.close(1000);
         break;

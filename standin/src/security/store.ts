@@ -189,3 +189,17 @@ export function dueLockTimers(db: Db, nowUtc: string): ViolationRow[] {
     )
     .all(nowUtc) as ViolationRow[];
 }
+
+/** One machine's violations detected inside [fromUtc, toUtc), oldest first. */
+export function violationsDetectedBetween(
+  db: Db,
+  vmId: string,
+  fromUtc: string,
+  toUtc: string,
+): ViolationRow[] {
+  return db
+    .prepare(
+      'SELECT * FROM security_violations WHERE vm_id = ? AND detected_utc >= ? AND detected_utc < ? ORDER BY detected_utc',
+    )
+    .all(vmId, fromUtc, toUtc) as ViolationRow[];
+}

@@ -5,11 +5,16 @@ import { beginBreak, finishBreak, overstayBreak } from '../breaks/events.ts';
 import { badRequest, forbidden, notFound } from '../http/errors.ts';
 import { bodyObject, checkStoredText, optionalString, requiredString } from '../http/validate.ts';
 import { demoAccounts } from './accounts.ts';
+import { MACHINES } from '../seed/estate.ts';
 import type { SimulationSwitches } from './simulation.ts';
 import { changeVmStatus } from '../workstations/events.ts';
 import { getVm, issueAgentToken } from '../workstations/store.ts';
 import { releaseDueLockouts, reportViolation } from '../security/events.ts';
 import { violationRecord } from '../security/store.ts';
+import { INSTALLERS, installerNamed } from '../installs/catalog.ts';
+import { requestInstall } from '../installs/events.ts';
+
+const MAX_ESTATE = 100_000;
 
 function optionalBool(body: Record<string, unknown>, name: string): boolean | undefined {
   const v = body[name];
@@ -36,9 +41,23 @@ export async function controlRoutes(
 
       sim.get('/accounts', async () => demoAccounts(ctx));
 
-      sim.post('/reset', async (_request, reply) => {
+      // `estateSize` seeds a larger estate for this reset only; the next plain reset seeds the usual one.
+      const startSize = ctx.settings.estateSize;
+      sim.post('/reset', async (request, reply) => {
+        const size = request.body == null ? undefined : bodyObject(request.body).estateSize;
+        if (
+          size !== undefined &&
+          (typeof size !== 'number' || !Number.isInteger(size) || size < MACHINES.length || size > MAX_ESTATE)
+        ) {
+          throw badRequest(`estateSize must be a whole number from ${MACHINES.length} to ${MAX_ESTATE}.`);
+        }
         ctx.sim.clock.reset();
-        await reseed();
+        ctx.settings.estateSize = size ?? startSize;
+        try {
+          await reseed();
+        } finally {
+          ctx.settings.estateSize = startSize;
+        }
         return reply.code(204).send();
       });
 
@@ -156,6 +175,18 @@ export async function controlRoutes(
         return violationRecord(row);
       });
 
+      // An install held for approval on a chosen machine, as the simulation raises them.
+      sim.post('/install-requests', async (request) => {
+        const body = bodyObject(request.body);
+        const vmId = requiredString(body, 'vmId', 'vmId');
+        const processName = optionalString(body, 'processName') ?? INSTALLERS[0]!.processName;
+        const installer = installerNamed(processName);
+        if (!installer) throw badRequest('processName is not an installer the demo estate knows.');
+        const row = requestInstall(ctx, vmId, installer, undefined, optionalBool(body, 'snapshot') ?? true);
+        if (!row) throw notFound('No such virtual machine.');
+        return { id: row.id, vmId, processName: row.process_name };
+      });
+
       sim.get('/state', async () => ({ running: ctx.sim.running, paused: ctx.sim.paused }));
       const switches = (body: unknown): Partial<SimulationSwitches> => {
         const b = bodyObject(body);
@@ -164,9 +195,12 @@ export async function controlRoutes(
           breaks: optionalBool(b, 'breaks'),
           violations: optionalBool(b, 'violations'),
           messages: optionalBool(b, 'messages'),
+          media: optionalBool(b, 'media'),
+          tolvane: optionalBool(b, 'tolvane'),
+          installs: optionalBool(b, 'installs'),
         };
         return Object.values(parts).every((v) => v === undefined)
-          ? { status: true, breaks: true, violations: true, messages: true }
+          ? { status: true, breaks: true, violations: true, messages: true, media: true, tolvane: true, installs: true }
           : parts;
       };
       sim.post('/pause', async (request) => {

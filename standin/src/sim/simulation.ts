@@ -7,6 +7,10 @@ import { releaseDueLockouts, reportRandomViolation } from '../security/events.ts
 import { allEmployees } from '../employees/store.ts';
 import { addMessage } from '../messages/store.ts';
 import { DEMO_LINES } from '../messages/seed.ts';
+import { mediaTick } from '../media/events.ts';
+import { simulateFilterEvents } from '../tolvane/events.ts';
+import { sweepEvents } from '../tolvane/events-store.ts';
+import { simulateSoftwareChange } from '../installs/events.ts';
 
 // Where a machine's status goes next, with weights: mostly short hiccups that recover.
 const NEXT: Record<string, [string, number][]> = {
@@ -35,6 +39,12 @@ export interface SimulationSwitches {
   breaks: boolean;
   violations: boolean;
   messages: boolean;
+  /** New recordings and screenshots from the agents (the cleanup runs whatever is paused). */
+  media: boolean;
+  /** The Tolvane filter's events. */
+  tolvane: boolean;
+  /** Installs held for approval and applications removed. */
+  installs: boolean;
 }
 
 /** The service's clock: real time moved on by whatever tests and demos have skipped ahead. */
@@ -57,13 +67,23 @@ export class SimClock {
 
 /** How often a tick raises a new violation somewhere in the estate. */
 const VIOLATION_CHANCE = 0.04;
+/** How often a tick installs or removes software somewhere in the estate. */
+const SOFTWARE_CHANGE_CHANCE = 0.02;
 
 /**
  * The simulated estate: every tick the agents report in (last seen, CPU, memory), now and then a machine
  * changes status, and breaks start, run over and end, each with its hub event.
  */
 export class Simulation {
-  readonly paused: SimulationSwitches = { status: false, breaks: false, violations: false, messages: false };
+  readonly paused: SimulationSwitches = {
+    status: false,
+    breaks: false,
+    violations: false,
+    messages: false,
+    media: false,
+    tolvane: false,
+    installs: false,
+  };
   readonly clock = new SimClock();
   private timer: NodeJS.Timeout | null = null;
 
@@ -114,6 +134,14 @@ export class Simulation {
     if (!this.paused.violations && this.random() < VIOLATION_CHANCE)
       reportRandomViolation(ctx, this.random, now);
     if (!this.paused.messages && this.random() < 0.06) this.demoEmployeeWrites(ctx, now);
+    mediaTick(ctx, this.random, now, !this.paused.media).catch((e: unknown) =>
+      process.stderr.write(`standin: media tick failed: ${String(e)}\n`),
+    );
+    if (!this.paused.tolvane) simulateFilterEvents(ctx, this.random, now, !this.paused.violations);
+    // Retention runs whatever is paused, like the lock timers.
+    sweepEvents(ctx.db, now);
+    if (!this.paused.installs && this.random() < SOFTWARE_CHANGE_CHANCE)
+      simulateSoftwareChange(ctx, this.random, now);
   }
 
   /** A seeded employee who can sign in writes to the administrators. */

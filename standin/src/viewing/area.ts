@@ -5,6 +5,8 @@ import { agentControlRoutes } from './sim-routes.ts';
 import { seedViewingCapabilities } from './seed.ts';
 import type { AgentPages } from '../agent/browser.ts';
 import type { HubConnection } from '../hub/hub.ts';
+import type { AddressInfo } from 'node:net';
+import { FROM_AGENT, TO_AGENT } from '../agent/contract.ts';
 
 /** What the service relays to a console's session connection. */
 const CONSOLE_EVENTS = [
@@ -31,11 +33,23 @@ export function viewingArea(options: { timings?: ViewingTimings; pages?: () => A
     name: 'viewing',
     seed: seedViewingCapabilities,
     routes(app, ctx) {
-      const viewing = new ViewingService(ctx, options.timings ?? DEFAULT_TIMINGS, options.pages?.());
+      const viewing = new ViewingService(
+        ctx,
+        () => ownUrl(app.server.address() as AddressInfo | null),
+        options.timings ?? DEFAULT_TIMINGS,
+        options.pages?.(),
+      );
       app.decorate('viewing', viewing);
       // Contributed here rather than as a fixed `hub` record: the handlers belong to this app's sessions.
       const admins = ['admin'] as const;
+      const agents = ['agent'] as const;
       const method = (handle: (c: HubConnection, a: unknown[]) => unknown) => ({ callers: admins, handle });
+      const agentMethods = Object.fromEntries(
+        Object.values(FROM_AGENT).map((name) => [
+          name,
+          { callers: agents, handle: (c: HubConnection, a: unknown[]) => viewing.fromAgent(c, name, a) },
+        ]),
+      );
       ctx.hub.contribute('viewing', {
         methods: {
           JoinViewingSession: method((c, a) => viewing.join(c, a)),
@@ -45,8 +59,12 @@ export function viewingArea(options: { timings?: ViewingTimings; pages?: () => A
           SendChatToAgent: method((c, a) => viewing.chat(c, a)),
           StartMicCall: method((c, a) => viewing.startCall(c, a)),
           EndMicCall: method((c, a) => viewing.endCall(c, a)),
+          ...agentMethods,
         },
-        events: Object.fromEntries(CONSOLE_EVENTS.map((e) => [e, admins])),
+        events: {
+          ...Object.fromEntries(CONSOLE_EVENTS.map((e) => [e, admins])),
+          ...Object.fromEntries(Object.values(TO_AGENT).map((e) => [e, agents])),
+        },
       });
       ctx.hub.onDisconnect((c) => viewing.disconnected(c));
       viewingRoutes(app, ctx, viewing);
@@ -61,7 +79,16 @@ export function viewingArea(options: { timings?: ViewingTimings; pages?: () => A
           await viewing.reset();
         }
       });
-      app.addHook('onClose', async () => viewing.shutdown());
+      // Before the server stops listening, so the agents leave the hub cleanly rather than retrying.
+      app.addHook('preClose', async () => viewing.shutdown());
     },
   };
+}
+
+/** Where the simulated agents reach this service's hub: its own listening address, on loop-back. */
+function ownUrl(address: AddressInfo | null): string {
+  if (!address) throw new Error('the service is not listening');
+  const wildcard = address.address === '0.0.0.0' || address.address === '::';
+  const host = wildcard ? '127.0.0.1' : address.family === 'IPv6' ? `[${address.address}]` : address.address;
+  return `http://${host}:${address.port}`;
 }

@@ -6,12 +6,21 @@ import type { AdminRow } from '../admin/store.ts';
 import type { HubConnection } from '../hub/hub.ts';
 import { recordAudit } from '../audit/store.ts';
 import { ServiceError, badRequest, forbidden, notFound } from '../http/errors.ts';
-import { canViewVm, getVm } from '../workstations/store.ts';
+import { canViewVm, getVm, issueAgentToken } from '../workstations/store.ts';
 import { tabLevel } from '../admin/store.ts';
 import { SimulatedAgents } from '../agent/agents.ts';
 import type { AgentPages } from '../agent/browser.ts';
+import { FROM_AGENT, TO_AGENT, type SessionStart } from '../agent/contract.ts';
 import { LoopbackStun } from '../agent/stun.ts';
-import { DEFAULT_PRESET, appliedQuality, isPreset, pictureSize, type AppliedQuality } from './presets.ts';
+import {
+  DEFAULT_PRESET,
+  appliedQuality,
+  isPreset,
+  pictureSize,
+  type AppliedQuality,
+  type QualityPreset,
+} from './presets.ts';
+import { effectiveSetting } from '../operations/store.ts';
 import { ViewingSessions, capabilitiesFor, type Capabilities, type ViewingSession } from './store.ts';
 
 export const LOGGED_EVENT_TYPES = [
@@ -28,6 +37,8 @@ export interface ViewingTimings {
   graceMs: number;
   /** A ticket nobody joins ends after this long. */
   unusedTicketMs: number;
+  /** A machine's agent may be gone this long (reconnecting) before its sessions end. */
+  agentGraceMs?: number;
 }
 
 export const DEFAULT_TIMINGS: ViewingTimings = { graceMs: 60_000, unusedTicketMs: 120_000 };
@@ -55,15 +66,56 @@ export class ViewingService {
   readonly agents: SimulatedAgents;
   private readonly stun = new LoopbackStun();
 
+  private readonly agentTimers = new Map<string, NodeJS.Timeout>();
+
   constructor(
     private readonly ctx: AppContext,
+    serviceUrl: () => string,
     private readonly timings: ViewingTimings = DEFAULT_TIMINGS,
     pages?: AgentPages,
   ) {
     this.agents = new SimulatedAgents(
-      (sessionId, event, ...args) => this.toConsole(sessionId, event, args),
+      {
+        serviceUrl,
+        enrol: (vmId) => issueAgentToken(ctx.db, vmId),
+        facts: (vmId) => {
+          const vm = getVm(ctx.db, vmId);
+          const displays = parseDisplays(vm?.displays ?? null);
+          return {
+            vmName: vm?.name ?? vmId,
+            displays: (displays.length > 0 ? displays : [{ friendlyName: 'Display 1' } as DisplayInfo]).map(
+              (d, i) => ({ name: d.friendlyName, color: DISPLAY_COLOURS[i % DISPLAY_COLOURS.length]! }),
+            ),
+          };
+        },
+      },
       pages,
     );
+  }
+
+  // ---- The machine's agent on the hub ----
+
+  /** The machine's newest agent connection, if it has one. */
+  private agentConnection(vmId: string): HubConnection | undefined {
+    return this.ctx.hub
+      .connections()
+      .filter((c) => c.principal.kind === 'agent' && c.principal.vmId === vmId)
+      .at(-1);
+  }
+
+  /** The machine's agent connection; without one, its simulated agent is started (or waited for while it reconnects). */
+  private async agentOf(vmId: string): Promise<HubConnection> {
+    const found = this.agentConnection(vmId);
+    if (found) return found;
+    await this.agents.ensure(vmId);
+    const conn = this.agentConnection(vmId);
+    if (!conn) throw new Error("The machine's agent is not connected.");
+    return conn;
+  }
+
+  private async toAgent(vmId: string, target: string, ...args: unknown[]): Promise<void> {
+    const conn = await this.agentOf(vmId);
+    await conn.invoke(target, ...args);
   }
 
   // ---- REST ----
@@ -120,7 +172,7 @@ export class ViewingService {
       if (displayIndex < 0) throw badRequest('displayId is not a display of this machine.');
     }
     try {
-      await this.agents.ready();
+      await this.agentOf(vmId);
     } catch (error) {
       const why = error instanceof Error ? error.message.split('\n')[0] : String(error);
       audit('StreamDenied', 'Failed', { reason: 'agents unavailable' });
@@ -136,7 +188,7 @@ export class ViewingService {
       twoWayChat: caps.twoWayChat,
       microphonePermitted: caps.microphonePermitted,
     };
-    const quality = appliedQuality(qualityMode ?? DEFAULT_PRESET);
+    const quality = this.qualityFor(vmId, qualityMode ?? this.defaultPreset(vmId));
     const { session, token } = this.sessions.create({
       vmId,
       adminId: admin.id,
@@ -163,6 +215,20 @@ export class ViewingService {
     };
   }
 
+  /** The machine's operational default when the console leaves the quality to the service. */
+  private defaultPreset(vmId: string): QualityPreset {
+    const chosen = effectiveSetting(this.ctx.db, vmId, 'Streaming.DefaultQuality');
+    return isPreset(chosen) ? chosen : DEFAULT_PRESET;
+  }
+
+  /** A preset's picture, its frame rate held to the machine's operational maximum. */
+  private qualityFor(vmId: string, preset: QualityPreset): AppliedQuality {
+    const quality = appliedQuality(preset);
+    const cap = Number(effectiveSetting(this.ctx.db, vmId, 'Streaming.MaxFrameRate'));
+    if (Number.isInteger(cap) && cap > 0) quality.targetFps = Math.min(quality.targetFps, cap);
+    return quality;
+  }
+
   /** The session of this administrator (others' sessions read as absent). */
   owned(admin: AdminRow, sessionId: string): ViewingSession {
     const s = this.sessions.get(sessionId);
@@ -180,12 +246,12 @@ export class ViewingService {
       throw badRequest('qualityMode must be one of Thumbnail, Low, Balanced, High, Native.');
     if (s.state === 'ended') throw new ServiceError(409, 'The viewing session has ended.', 'session_ended');
     const before = s.quality.profile;
-    s.quality = appliedQuality(body.qualityMode);
-    if (this.agents.browser.has(s.id)) {
+    s.quality = this.qualityFor(s.vmId, body.qualityMode);
+    if (s.state === 'live') {
       const size = this.pictureFor(s);
-      await this.agents.browser
-        .quality(s.id, size.width, size.height, s.quality.targetFps)
-        .catch(() => undefined);
+      await this.toAgent(s.vmId, TO_AGENT.quality, s.id, { ...size, fps: s.quality.targetFps }).catch(
+        () => undefined,
+      );
     }
     recordAudit(this.ctx.db, {
       eventType: 'QualityChanged',
@@ -245,24 +311,15 @@ export class ViewingService {
     s.expiry = null;
     s.connectionId = conn.connectionId;
     s.state = 'live';
-    const vm = getVm(this.ctx.db, s.vmId)!;
-    const displays = parseDisplays(vm.displays);
-    const size = this.pictureFor(s);
+    const start: SessionStart = {
+      ...this.pictureFor(s),
+      fps: s.quality.targetFps,
+      displayIndex: s.displayIndex,
+      audio: s.capabilities.audioPermitted,
+      remoteControl: s.capabilities.remoteControlPermitted,
+    };
     try {
-      await this.agents.open(s.id, s.vmId, {
-        vmName: vm.name,
-        displays: (displays.length > 0 ? displays : [{ friendlyName: 'Display 1' } as DisplayInfo]).map(
-          (d, i) => ({
-            name: d.friendlyName,
-            color: DISPLAY_COLOURS[i % DISPLAY_COLOURS.length]!,
-          }),
-        ),
-        displayIndex: s.displayIndex,
-        width: size.width,
-        height: size.height,
-        fps: s.quality.targetFps,
-        audio: s.capabilities.audioPermitted,
-      });
+      await this.toAgent(s.vmId, TO_AGENT.start, s.id, start);
     } catch (error) {
       await this.end(s, 'AgentFailed', false);
       throw new Error(
@@ -297,39 +354,109 @@ export class ViewingService {
   async offer(conn: HubConnection, args: unknown[]): Promise<void> {
     const s = this.joined(conn, args[0]);
     if (typeof args[1] !== 'string' || args[1] === '') throw new Error('The offer is empty.');
-    await this.agents.offer(s.id, args[1]);
+    await this.toAgent(s.vmId, TO_AGENT.offer, s.id, args[1]);
   }
 
   async candidate(conn: HubConnection, args: unknown[]): Promise<void> {
     const s = this.joined(conn, args[0]);
     if (typeof args[1] !== 'string') throw new Error('The ICE candidate must be a text.');
-    await this.agents.candidate(s.id, args[1]);
+    await this.toAgent(s.vmId, TO_AGENT.candidate, s.id, args[1]);
   }
 
-  chat(conn: HubConnection, args: unknown[]): void {
+  async chat(conn: HubConnection, args: unknown[]): Promise<void> {
     const s = this.joined(conn, args[0]);
     if (!s.capabilities.twoWayChat)
       throw new Error('chat_not_permitted: chat is not permitted for this session.');
     if (typeof args[1] !== 'string' || args[1].trim() === '') throw new Error('The message is empty.');
     if (args[1].length > 4000) throw new Error('The message is too long.');
-    this.agents.chat(s.id, s.vmId, args[1]);
+    await this.toAgent(s.vmId, TO_AGENT.chat, s.id, args[1]);
   }
 
-  startCall(conn: HubConnection, args: unknown[]): void {
+  async startCall(conn: HubConnection, args: unknown[]): Promise<void> {
     const s = this.joined(conn, args[0]);
     if (!s.capabilities.microphonePermitted) {
       throw new Error('microphone_not_permitted: a microphone call is not permitted for this session.');
     }
-    this.agents.startCall(s.id, s.vmId);
+    await this.toAgent(s.vmId, TO_AGENT.ring, s.id);
   }
 
-  endCall(conn: HubConnection, args: unknown[]): void {
+  async endCall(conn: HubConnection, args: unknown[]): Promise<void> {
     const s = this.joined(conn, args[0]);
-    this.agents.endCall(s.vmId);
+    await this.toAgent(s.vmId, TO_AGENT.hangUp, s.id);
   }
 
-  /** A console connection went away: its sessions wait out the reconnect window, then end. */
+  // ---- Hub: what an agent sends, for the sessions of its own machine only ----
+
+  /** The live session that this agent connection may speak for. */
+  private agentSession(conn: HubConnection, id: unknown): ViewingSession {
+    const s = this.sessions.get(id);
+    const vmId = conn.principal.kind === 'agent' ? conn.principal.vmId : null;
+    if (!s || s.state !== 'live' || s.vmId !== vmId) {
+      throw new Error("This viewing session is not on the agent's machine.");
+    }
+    return s;
+  }
+
+  fromAgent(conn: HubConnection, method: string, args: unknown[]): void | Promise<void> {
+    const s = this.agentSession(conn, args[0]);
+    const text = (what: string): string => {
+      if (typeof args[1] !== 'string' || args[1] === '') throw new Error(`The ${what} is empty.`);
+      return args[1];
+    };
+    const needsCall = (): void => {
+      if (!s.capabilities.microphonePermitted) {
+        throw new Error('microphone_not_permitted: a microphone call is not permitted for this session.');
+      }
+    };
+    switch (method) {
+      case FROM_AGENT.answer:
+        return this.toConsole(s.id, 'Answer', [text('answer')]);
+      case FROM_AGENT.candidate:
+        return this.toConsole(s.id, 'IceCandidate', [text('ICE candidate')]);
+      case FROM_AGENT.chat: {
+        if (!s.capabilities.twoWayChat)
+          throw new Error('chat_not_permitted: chat is not permitted for this session.');
+        const message = text('message');
+        if (message.length > 4000) throw new Error('The message is too long.');
+        return this.toConsole(s.id, 'ChatMessage', [message]);
+      }
+      case FROM_AGENT.callAccepted:
+        needsCall();
+        return this.toConsole(s.id, 'MicCallAccepted', []);
+      case FROM_AGENT.callDeclined:
+        needsCall();
+        return this.toConsole(s.id, 'MicCallDeclined', []);
+      case FROM_AGENT.callEnded:
+        needsCall();
+        return this.toConsole(s.id, 'MicCallEnded', []);
+      case FROM_AGENT.muteChanged:
+        needsCall();
+        if (typeof args[1] !== 'boolean') throw new Error('muted must be true or false.');
+        return this.toConsole(s.id, 'MicCallMuteChanged', [s.id, args[1]]);
+      case FROM_AGENT.end:
+        return this.end(s, 'EndedByAgent', true);
+      default:
+        throw new Error(`Unknown agent method '${method}'.`);
+    }
+  }
+
+  /**
+   * A connection went away. A console's sessions wait out its reconnect window, then end; an agent's
+   * sessions end when no agent of that machine is back within its window.
+   */
   disconnected(conn: HubConnection): void {
+    if (conn.principal.kind === 'agent') {
+      const vmId = conn.principal.vmId;
+      clearTimeout(this.agentTimers.get(vmId));
+      const t = setTimeout(() => {
+        this.agentTimers.delete(vmId);
+        if (this.agentConnection(vmId)) return;
+        for (const s of this.sessions.liveOn(vmId)) void this.end(s, 'AgentGone', true);
+      }, this.timings.agentGraceMs ?? this.timings.graceMs);
+      t.unref();
+      this.agentTimers.set(vmId, t);
+      return;
+    }
     for (const s of this.sessions.byConnection(conn.connectionId)) {
       if (s.expiry) clearTimeout(s.expiry);
       s.expiry = setTimeout(() => {
@@ -357,7 +484,11 @@ export class ViewingService {
       vmId: s.vmId,
       metadata: { viewingSessionId: s.id, reason, wasLive },
     });
-    await this.agents.close(s.id);
+    // The agent closes its media; one that is away has nothing to close for this service.
+    if (wasLive)
+      await this.agentConnection(s.vmId)
+        ?.invoke(TO_AGENT.close, s.id, reason)
+        .catch(() => undefined);
   }
 
   /** Ends every live session on a machine from the agent's side (the employee, or a test). */
@@ -380,12 +511,13 @@ export class ViewingService {
   }
 
   async reset(): Promise<void> {
-    for (const s of this.sessions.all()) await this.agents.close(s.id);
     this.sessions.clear();
-    this.agents.clearRecords();
+    await this.agents.reset();
   }
 
   async shutdown(): Promise<void> {
+    for (const t of this.agentTimers.values()) clearTimeout(t);
+    this.agentTimers.clear();
     this.sessions.clear();
     this.stun.close();
     await this.agents.shutdown();

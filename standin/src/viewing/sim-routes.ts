@@ -53,47 +53,43 @@ export function agentControlRoutes(app: FastifyInstance, ctx: AppContext, viewin
           }
           r.callAnswer = body.callAnswer as typeof r.callAnswer;
         }
-        if (body.muted !== undefined) {
-          if (typeof body.muted !== 'boolean') throw badRequest('muted must be true or false.');
+        if (body.muted !== undefined && typeof body.muted !== 'boolean')
+          throw badRequest('muted must be true or false.');
+        if (body.freeze !== undefined && typeof body.freeze !== 'boolean')
+          throw badRequest('freeze must be true or false.');
+        // The employee's and the machine's doings go through the agent, which tells the service on the hub.
+        const agent = viewing.agents.agent(vmId);
+        if (typeof body.muted === 'boolean') {
           r.employeeMuted = body.muted;
-          for (const id of viewing.liveSessionIds(vmId))
-            viewing.toConsole(id, 'MicCallMuteChanged', [id, body.muted]);
+          await agent?.employeeMutes(body.muted);
         }
-        if (body.freeze !== undefined) {
-          if (typeof body.freeze !== 'boolean') throw badRequest('freeze must be true or false.');
-          for (const id of viewing.liveSessionIds(vmId))
-            await viewing.agents.browser.freeze(id, body.freeze).catch(() => undefined);
-        }
+        if (typeof body.freeze === 'boolean') await agent?.freeze(body.freeze);
         return { vmId, callAnswer: r.callAnswer, employeeMuted: r.employeeMuted };
       });
 
       /** The agent ends its live sessions: the console gets `SessionEnded`. */
-      sim.post<{ Params: { vmId: string } }>('/:vmId/end-session', async (request) => ({
-        ended: await viewing.endOnMachine(request.params.vmId),
-      }));
+      sim.post<{ Params: { vmId: string } }>('/:vmId/end-session', async (request) => {
+        const agent = viewing.agents.agent(request.params.vmId);
+        // A machine whose agent is not ours (a test's own peer) is ended by the service directly.
+        const ended = agent ? await agent.endSessions() : await viewing.endOnMachine(request.params.vmId);
+        return { ended };
+      });
 
       /** The employee writes in the chat window: `text` reaches every console watching the machine. */
       sim.post<{ Params: { vmId: string }; Body: unknown }>('/:vmId/chat', async (request) => {
         const text = (request.body as { text?: unknown } | null)?.text;
         if (typeof text !== 'string' || text === '') throw badRequest('text must be a non-empty string.');
-        const ids = viewing.liveSessionIds(request.params.vmId);
-        for (const id of ids) viewing.toConsole(id, 'ChatMessage', [text]);
-        return { sessions: ids.length };
+        return { sessions: (await viewing.agents.agent(request.params.vmId)?.employeeChat(text)) ?? 0 };
       });
 
       /** The employee hangs up a microphone call. */
       sim.post<{ Params: { vmId: string } }>('/:vmId/end-call', async (request) => {
-        const ids = viewing.liveSessionIds(request.params.vmId);
-        viewing.agents.endCall(request.params.vmId);
-        for (const id of ids) viewing.toConsole(id, 'MicCallEnded', []);
-        return { sessions: ids.length };
+        return { sessions: (await viewing.agents.agent(request.params.vmId)?.employeeHangsUp()) ?? 0 };
       });
 
       /** Closes the agent's peer connections, as a network failure would; the sessions stay. */
       sim.post<{ Params: { vmId: string } }>('/:vmId/drop-connection', async (request) => {
-        const ids = viewing.liveSessionIds(request.params.vmId);
-        for (const id of ids) await viewing.agents.browser.drop(id).catch(() => undefined);
-        return { sessions: ids.length };
+        return { sessions: (await viewing.agents.agent(request.params.vmId)?.dropMedia()) ?? 0 };
       });
     },
     { prefix: '/__sim/agents' },

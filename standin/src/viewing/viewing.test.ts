@@ -4,45 +4,11 @@ import { HubConnectionBuilder, LogLevel, type HubConnection } from '@microsoft/s
 import { AREAS } from '../app.ts';
 import { buildService } from '../build.ts';
 import type { Area } from '../context.ts';
-import { AgentBrowser, type AgentEmit, type AgentPages, type AgentPicture } from '../agent/browser.ts';
+import { AgentBrowser } from '../agent/browser.ts';
+import { FakePages } from '../testing/fake-pages.ts';
 import { latestAudit } from '../audit/store.ts';
 import { ADMIN, PASSWORD, getJson, postJson, signIn, type Json, type TestServer } from '../testing/server.ts';
 import { viewingArea } from './area.ts';
-
-/** Agent pages without a browser: answers every offer, echoes what it is told. */
-class FakePages implements AgentPages {
-  readonly opened = new Map<string, { picture: AgentPicture; emit: AgentEmit }>();
-  readonly candidates: unknown[] = [];
-  readonly closed: string[] = [];
-  async ready(): Promise<void> {}
-  async open(id: string, picture: AgentPicture, emit: AgentEmit): Promise<void> {
-    this.opened.set(id, { picture, emit });
-  }
-  has(id: string): boolean {
-    return this.opened.has(id);
-  }
-  async answer(id: string, sdp: string): Promise<string> {
-    this.opened
-      .get(id)!
-      .emit('IceCandidate', '{"candidate":"candidate:agent","sdpMid":"0","sdpMLineIndex":0}');
-    return `answer to ${sdp}`;
-  }
-  async candidate(_id: string, init: unknown): Promise<void> {
-    this.candidates.push(init);
-  }
-  async quality(id: string, width: number, height: number, fps: number): Promise<void> {
-    Object.assign(this.opened.get(id)!.picture, { width, height, fps });
-  }
-  async freeze(): Promise<void> {}
-  async drop(): Promise<void> {}
-  async close(id: string): Promise<void> {
-    if (this.opened.delete(id)) this.closed.push(id);
-  }
-  get openPages(): number {
-    return this.opened.size;
-  }
-  async shutdown(): Promise<void> {}
-}
 
 const pages = new FakePages();
 const GRACE_MS = 2500;
@@ -170,6 +136,27 @@ describe('stream tickets', () => {
     expect(t.body.appliedQuality).toMatchObject({
       ...(qualityMode ? { profile: qualityMode } : {}),
       ...applied,
+    });
+  });
+
+  it("new tickets follow the machine's streaming settings: default quality and frame-rate cap", async () => {
+    const put = (body: Json) =>
+      fetch(`${fx.server.url}/api/settings/vm/${vmId('VM-0007')}`, {
+        method: 'PUT',
+        headers: { authorization: `Bearer ${fx.tokens.super}`, 'content-type': 'application/json' },
+        body: JSON.stringify(body),
+      });
+    expect((await put({ 'Streaming.DefaultQuality': 'High', 'Streaming.MaxFrameRate': '12' })).status).toBe(
+      200,
+    );
+    expect((await ticket('VM-0007')).body.appliedQuality).toMatchObject({ profile: 'High', targetFps: 12 });
+    // A chosen preset wins over the default; a slower preset keeps its own rate.
+    const chosen = await ticket('VM-0007', { displayId: null, qualityMode: 'Thumbnail' });
+    expect(chosen.body.appliedQuality).toMatchObject({ profile: 'Thumbnail', targetFps: 5 });
+    // Other machines keep the organisation's values.
+    expect((await ticket('VM-0001')).body.appliedQuality).toMatchObject({
+      profile: 'Balanced',
+      targetFps: 15,
     });
   });
 

@@ -1,7 +1,8 @@
 import type { AppContext } from '../context.ts';
 import { DEMO_ORGANIZATION_ID, MACHINES } from '../seed/estate.ts';
 import { seededId, seededRandom } from '../seed/random.ts';
-import { insertVm, vmIdByCode } from './store.ts';
+import { insertVm, insertVms, vmIdByCode, type VmRow } from './store.ts';
+import { generatedMachine } from './largeEstate.ts';
 
 function displaysFor(
   count: 1 | 2,
@@ -64,6 +65,25 @@ export function seedWorkstations(ctx: AppContext): void {
       created_utc: new Date(now - (30 + i) * 86400_000).toISOString(),
     });
   });
+}
+
+/**
+ * Generated machines after the demo estate, up to `estateSize`. They come after every other seed, so the
+ * activity, policies and media of the demo are seeded for the demo machines only and stay quick.
+ */
+export function seedLargeEstate(ctx: AppContext): void {
+  const rand = seededRandom(20261215);
+  const now = Date.now();
+  const size = ctx.settings.estateSize ?? MACHINES.length;
+  if (size < MACHINES.length) {
+    // The other areas' seeds refer to the demo machines by index.
+    throw new Error(`STANDIN_ESTATE_SIZE must be at least ${MACHINES.length}, the demo estate's size`);
+  }
+  const extra: VmRow[] = [];
+  for (let i = MACHINES.length; i < size; i++) {
+    extra.push(generatedMachine(i, rand, now, vmCode(i), DEMO_ORGANIZATION_ID));
+  }
+  insertVms(ctx.db, extra);
 }
 
 /** The id of the seeded machine at `index` of the demo estate. */

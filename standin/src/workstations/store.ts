@@ -232,6 +232,22 @@ export function insertVm(db: Db, row: VmRow): void {
   ).run(row);
 }
 
+/** Many rows in one transaction with one statement: a 100,000-machine estate seeds in seconds. */
+export function insertVms(db: Db, rows: readonly VmRow[]): void {
+  if (rows.length === 0) return;
+  const insert = db.prepare(
+    `INSERT INTO vms (id, vm_code, name, employee_name, department, tailscale_address, operating_system, agent_version,
+       status, capture_state, capture_detail, cpu_percent, memory_percent, last_seen_utc, displays, source_resolution,
+       enrollment_state, organization_id, created_utc)
+     VALUES (@id, @vm_code, @name, @employee_name, @department, @tailscale_address, @operating_system, @agent_version,
+       @status, @capture_state, @capture_detail, @cpu_percent, @memory_percent, @last_seen_utc, @displays,
+       @source_resolution, @enrollment_state, @organization_id, @created_utc)`,
+  );
+  db.transaction(() => {
+    for (const row of rows) insert.run(row);
+  })();
+}
+
 export function deleteVmRow(db: Db, id: string): void {
   db.prepare('DELETE FROM vms WHERE id = ?').run(id);
 }
@@ -288,4 +304,9 @@ export function machineOfAgentToken(db: Db, token: string): string | undefined {
 /** A machine whose agent has redeemed an enrollment token. */
 export function markEnrolled(db: Db, id: string): void {
   db.prepare(`UPDATE vms SET enrollment_state = 'Enrolled' WHERE id = ?`).run(id);
+}
+
+/** The agent version a machine reports after it updated itself. */
+export function setAgentVersion(db: Db, id: string, version: string): void {
+  db.prepare('UPDATE vms SET agent_version = ? WHERE id = ?').run(version, id);
 }

@@ -5,14 +5,14 @@ import type { ReactElement } from 'react';
 import { loadOwnRecord } from '../session/auth';
 import { adminSession, useAdminSessionGate, type AdminSessionStore } from '../session/adminSession';
 import type { OwnAdministratorRecord } from '../session/types';
-import type { WorkstationRow } from '../workstations/types';
 import { loadWorkstationRows } from '../workstations/loadRows';
+import type { LoadRows } from '../workstations/useWorkstationList';
 import { SignInPage } from '../signin/SignInPage';
 import { SignedInConsole } from './SignedInConsole';
 
 export interface AdminConsoleProps {
   store?: AdminSessionStore;
-  loadRows?: () => Promise<WorkstationRow[]>;
+  loadRows?: LoadRows;
   /** Moves the whole window (tests replace it). */
   navigate?: (url: string) => void;
 }

@@ -121,10 +121,10 @@ describe('console frame: sections', () => {
     await user.type(search, 'jane');
     expect(search).toHaveValue('jane');
 
-    await user.click(screen.getByRole('button', { name: 'Settings' }));
-    expect(window.location.pathname).toBe('/settings');
-    expect(screen.getByRole('heading', { level: 1, name: 'Settings' })).toBeInTheDocument();
-    expect(screen.getByText('Settings is coming soon')).toBeInTheDocument();
+    await user.click(screen.getByRole('button', { name: 'Analytics' }));
+    expect(window.location.pathname).toBe('/analytics');
+    expect(screen.getByRole('heading', { level: 1, name: 'Analytics' })).toBeInTheDocument();
+    expect(screen.getByText('Analytics is coming soon')).toBeInTheDocument();
     expect(search).toHaveValue('');
     expect(search).toBeDisabled();
 
@@ -260,5 +260,28 @@ describe('console frame: narrow window and theme', () => {
     expect(document.documentElement).toHaveAttribute('data-theme', 'dark');
     expect(document.documentElement).toHaveClass('dark');
     expect(localStorage.getItem('kw-theme')).toBe('dark');
+  });
+});
+
+describe('console frame: Orvin AI', () => {
+  it('the top bar button opens and closes the panel, which reads the estate rows', async () => {
+    window.history.replaceState(null, '', '/settings');
+    serve({ vms: [record('1', 'Online'), record('2', 'Offline'), record('3', 'Error')] });
+    const user = userEvent.setup();
+    renderFrame('SuperAdministrator');
+    const button = await screen.findByRole('button', { name: 'Orvin AI' });
+    expect(button).toHaveAttribute('aria-pressed', 'false');
+
+    await user.click(button);
+    const panel = screen.getByRole('complementary', { name: 'Orvin AI' });
+    await waitFor(() => expect(within(panel).getByText('1 / 3')).toBeInTheDocument());
+    expect(within(panel).getByText('Rule-based system insights')).toBeInTheDocument();
+    expect(button).toHaveAttribute('aria-pressed', 'true');
+
+    await user.click(within(panel).getByRole('button', { name: 'Close Orvin AI' }));
+    expect(screen.queryByRole('complementary', { name: 'Orvin AI' })).toBeNull();
+    await user.click(button);
+    await user.keyboard('{Escape}');
+    expect(screen.queryByRole('complementary', { name: 'Orvin AI' })).toBeNull();
   });
 });

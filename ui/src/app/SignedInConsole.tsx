@@ -4,6 +4,7 @@ import { useCallback, useEffect, useMemo, useState } from 'react';
 import type { ReactElement } from 'react';
 import { invalidateCapabilities, resetCapabilities, useCapabilities } from '../frame/capabilities';
 import { ProfileDialogs } from '../admin/ProfileDialogs';
+import { OrvinPanel } from '../insights/OrvinPanel';
 import { ConsoleFrame } from '../frame/ConsoleFrame';
 import {
   AttentionContext,
@@ -21,17 +22,22 @@ import { openStreamWindow } from '../frame/streamWindow';
 import { useOwnTabPermissions } from '../frame/useOwnTabPermissions';
 import type { OwnAdministratorRecord } from '../session/types';
 import type { WorkstationRow } from '../workstations/types';
-import { useWorkstationList } from '../workstations/useWorkstationList';
+import { useWorkstationList, type LoadRows } from '../workstations/useWorkstationList';
 import { useFrameFeeds } from './frameFeeds';
 import { SECTION_PAGES } from './sectionPages';
 import { DRAWER_PANELS } from './drawerPanels';
+import { SETTINGS_CARDS } from './settingsCards';
 import { DrawerPanelsContext } from '../vms/drawerPanels';
+import { useArchiveSyncWhileSignedIn } from '../archive/useArchiveSync';
+import { TOLVANE_EVENT_LIST } from './logsPanels';
+import { TolvaneEventsContext } from '../security/logsPanels';
+import { SettingsCardsContext } from '../settings/settingsCards';
 
 export interface SignedInConsoleProps {
   me: OwnAdministratorRecord | null;
   role: string | null;
   /** Loads every workstation as rows (all pages). */
-  loadRows: () => Promise<WorkstationRow[]>;
+  loadRows: LoadRows;
   /** Loads the own record when the sign-in did not bring it. */
   loadOwnRecord: () => Promise<OwnAdministratorRecord>;
   onOwnRecordChange: (record: OwnAdministratorRecord) => void;
@@ -52,6 +58,8 @@ export function SignedInConsole({
   const workstations = useWorkstationList(loadRows);
   const { reload: reloadWorkstations, updateRows } = workstations;
   const feeds = useFrameFeeds({ reconnectCounter, updateRows, reloadWorkstations });
+  // In the desktop app the archive sync saves media while an administrator is signed in.
+  useArchiveSyncWhileSignedIn();
 
   // Loaded once on entering the frame; the capability set belongs to this sign-in only.
   useEffect(() => {
@@ -89,21 +97,43 @@ export function SignedInConsole({
       rows: workstations.rows,
       loading: workstations.loading,
       error: workstations.error,
+      progress: workstations.progress,
       refresh: reloadWorkstations,
       updateRows,
       openStreamWindow: (row: WorkstationRow) => openStreamWindow(row),
     }),
-    [workstations.rows, workstations.loading, workstations.error, reloadWorkstations, updateRows],
+    [
+      workstations.rows,
+      workstations.loading,
+      workstations.error,
+      workstations.progress,
+      reloadWorkstations,
+      updateRows,
+    ],
   );
   const { liveStatus, breakState, breakToasts, dismissBreakToast } = feeds;
   const live = useMemo<LiveState>(
     () => ({ liveStatus, breakState, breakToasts, dismissBreakToast, reconnectCounter, reconnect }),
     [liveStatus, breakState, breakToasts, dismissBreakToast, reconnectCounter, reconnect],
   );
-  const { lockedWorkstations, maintenance, pendingInstalls, posture, tolvaneEnabled } = feeds;
+  const {
+    lockedWorkstations,
+    maintenance,
+    pendingInstalls,
+    refreshPendingInstalls,
+    posture,
+    tolvaneEnabled,
+  } = feeds;
   const attention = useMemo<Attention>(
-    () => ({ lockedWorkstations, maintenance, pendingInstalls, posture, tolvaneEnabled }),
-    [lockedWorkstations, maintenance, pendingInstalls, posture, tolvaneEnabled],
+    () => ({
+      lockedWorkstations,
+      maintenance,
+      pendingInstalls,
+      refreshPendingInstalls,
+      posture,
+      tolvaneEnabled,
+    }),
+    [lockedWorkstations, maintenance, pendingInstalls, refreshPendingInstalls, posture, tolvaneEnabled],
   );
   const access = useMemo<CapabilityState>(
     () => ({ tabPermissions, capabilities, invalidateCapabilities }),
@@ -117,7 +147,11 @@ export function SignedInConsole({
           <LiveContext.Provider value={live}>
             <AttentionContext.Provider value={attention}>
               <DrawerPanelsContext.Provider value={DRAWER_PANELS}>
-                <ConsoleFrame pages={SECTION_PAGES} profileDialogs={ProfileDialogs} />
+                <TolvaneEventsContext.Provider value={TOLVANE_EVENT_LIST}>
+                  <SettingsCardsContext.Provider value={SETTINGS_CARDS}>
+                    <ConsoleFrame pages={SECTION_PAGES} profileDialogs={ProfileDialogs} aiPanel={OrvinPanel} />
+                  </SettingsCardsContext.Provider>
+                </TolvaneEventsContext.Provider>
               </DrawerPanelsContext.Provider>
             </AttentionContext.Provider>
           </LiveContext.Provider>

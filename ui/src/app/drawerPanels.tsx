@@ -2,5 +2,13 @@
 // "Not available yet" until its panel is registered here.
 import type { DrawerPanels } from '../vms/drawerPanels';
 import { MachinePolicyPanel } from '../policies/MachinePolicyPanel';
+import { GuardPanel } from '../policies/filter/GuardPanel';
+import { ReportTab } from '../vms/ReportTab';
+import { SoftwareTab } from '../vms/SoftwareTab';
 
-export const DRAWER_PANELS: DrawerPanels = { policy: MachinePolicyPanel };
+export const DRAWER_PANELS: DrawerPanels = {
+  policy: MachinePolicyPanel,
+  guard: GuardPanel,
+  software: SoftwareTab,
+  report: ReportTab,
+};

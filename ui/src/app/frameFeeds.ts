@@ -48,6 +48,7 @@ export function useFrameFeeds(inputs: FrameFeedInputs): FrameFeeds {
     lockedWorkstations: polls.lockedWorkstations,
     maintenance: polls.maintenance,
     pendingInstalls: polls.pendingInstalls,
+    refreshPendingInstalls: polls.refreshPendingInstalls,
     posture: once.posture,
     tolvaneEnabled: once.tolvaneEnabled,
   };

@@ -2,7 +2,7 @@
 // Both hooks live as long as the signed-in frame, so unmounting on sign-out stops the timers and
 // discards answers still on the way.
 
-import { useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { usePoller } from '../kit/usePoller';
 import { useRequestGuard } from '../kit/useRequestGuard';
 import type { LockedWorkstation, MaintenanceWorkstation, SecurityPosture } from '../frame/types';
@@ -16,36 +16,49 @@ export const FRAME_POLL_MS = 15_000;
 
 const NONE: readonly never[] = [];
 
-/** Loads at once and then every `intervalMs`; a failed load keeps the previous list silently. */
+/**
+ * Loads at once and then every `intervalMs`; a failed load keeps the previous list silently. `refresh`
+ * loads once more at once (after a page changed what the list holds), leaving the schedule as it is.
+ */
 export function usePolledList<T>(
   load: () => Promise<readonly T[]>,
   intervalMs: number = FRAME_POLL_MS,
-): readonly T[] {
+): { list: readonly T[]; refresh: () => void } {
   const [list, setList] = useState<readonly T[]>(NONE);
   const guard = useRequestGuard();
-  usePoller(() => {
+  const loadRef = useRef(load);
+  useEffect(() => {
+    loadRef.current = load;
+  });
+  const run = useCallback((): Promise<void> => {
     const ticket = guard.begin();
-    return load().then(
+    return loadRef.current().then(
       (next) => {
         if (ticket.isCurrent()) setList(next);
       },
       () => {},
     );
-  }, intervalMs);
-  return list;
+  }, [guard]);
+  usePoller(run, intervalMs);
+  const refresh = useCallback(() => void run(), [run]);
+  return { list, refresh };
 }
 
 export interface FramePolls {
   lockedWorkstations: readonly LockedWorkstation[];
   maintenance: readonly MaintenanceWorkstation[];
   pendingInstalls: readonly PendingInstall[];
+  /** After an install was approved or denied: the pending count follows at once. */
+  refreshPendingInstalls: () => void;
 }
 
 export function useFramePolls(): FramePolls {
+  const pending = usePolledList(loadPendingInstalls);
   return {
-    lockedWorkstations: usePolledList(loadLockedWorkstations),
-    maintenance: usePolledList(loadMaintenanceWorkstations),
-    pendingInstalls: usePolledList(loadPendingInstalls),
+    lockedWorkstations: usePolledList(loadLockedWorkstations).list,
+    maintenance: usePolledList(loadMaintenanceWorkstations).list,
+    pendingInstalls: pending.list,
+    refreshPendingInstalls: pending.refresh,
   };
 }
 

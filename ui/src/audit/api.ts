@@ -1,9 +1,9 @@
-// The audit-event list and the activity screenshot read: shared by the logs page, the workstation
-// drawer, the Employees page and the own profile.
+// The audit-event list, the activity screenshot read and the activity summary: shared by the logs
+// page, the workstation drawer, the Employees page, the own profile, the dashboard and Analytics.
 import { fetchBlob } from '../service/binary';
 import { callJson } from '../service/call';
 import { buildQuery, pathSegment } from '../service/query';
-import type { AuditList, AuditQuery } from './types';
+import type { ActivitySummary, ActivitySummaryQuery, AuditList, AuditQuery } from './types';
 
 const positive = (n: number | undefined): number | undefined => (n !== undefined && n > 0 ? n : undefined);
 
@@ -40,4 +40,17 @@ export function activityScreenshotPath(screenshotRef: string): string {
 /** The screenshot's bytes; the caller makes (and releases) an address for them. */
 export async function loadActivityScreenshot(screenshotRef: string): Promise<Blob> {
   return fetchBlob(activityScreenshotPath(screenshotRef), 'Failed to load the screenshot.');
+}
+
+/** Tracked time by category; the query string only when something is asked for. */
+export function loadActivitySummary(query: ActivitySummaryQuery = {}): Promise<ActivitySummary> {
+  const search = buildQuery([
+    ['vmId', query.vmId],
+    ['fromUtc', query.fromUtc],
+    ['toUtc', query.toUtc],
+    ['topApplications', query.topApplications],
+  ]);
+  return callJson<ActivitySummary>(`/api/activity/summary${search}`, {
+    fallback: 'Failed to load analytics.',
+  });
 }

@@ -26,3 +26,23 @@ export interface AuditQuery {
   page?: number;
   pageSize?: number;
 }
+
+/** Tracked time by category over a window (GET /api/activity/summary). */
+export interface ActivitySummary {
+  totalSeconds: number;
+  productiveSeconds: number;
+  neutralSeconds: number;
+  unproductiveSeconds: number;
+  /** Time no categorisation rule covers. */
+  unknownSeconds: number;
+  /** Largest first; present when asked for. */
+  topApplications?: { applicationName: string; totalSeconds: number }[];
+}
+
+/** Each sent only when given. */
+export interface ActivitySummaryQuery {
+  vmId?: string;
+  fromUtc?: string;
+  toUtc?: string;
+  topApplications?: number;
+}

@@ -1,6 +1,6 @@
 // The console's home: greeting, counters, the administrator's card, fleet activity, what needs
 // attention, the searchable machine grid and the rule-based insights.
-import { useEffect, useMemo, useState, type ReactElement } from 'react';
+import { useDeferredValue, useEffect, useMemo, useState, type ReactElement } from 'react';
 import { NoAccess } from '../kit/NoAccess';
 import { useRequestGuard } from '../kit/useRequestGuard';
 import { useEstate, useFrameSession, useLiveStatus, useNavigation } from '../frame/hooks';
@@ -8,11 +8,12 @@ import { estateHealth } from '../workstations/health';
 import { AdminCard } from './AdminCard';
 import { loadWeekActivitySummary, type ActivitySummary } from './api';
 import { Counters } from './Counters';
-import { dashboardFigures, matchesEstateSearch } from './figures';
+import { dashboardFigures, estateSearchTerm, matchesEstateTerm } from './figures';
+import { useFilteredRows } from '../kit/useFilteredRows';
 import { FleetActivity } from './FleetActivity';
 import { FocusRing } from './FocusRing';
 import { Greeting } from './Greeting';
-import { buildInsights } from './insights';
+import { buildInsights } from '../workstations/insights';
 import { InsightsPanel } from './InsightsPanel';
 import { NeedsAttention } from './NeedsAttention';
 import { VmGrid } from './VmGrid';
@@ -22,7 +23,9 @@ export function DashboardPage(): ReactElement {
   const { me } = useFrameSession();
   const { rows, error, openStreamWindow } = useEstate();
   const { liveStatus } = useLiveStatus();
-  const { searchText } = useNavigation();
+  // The grid follows the typing a beat behind, so a key never waits for the cards.
+  const searchText = useDeferredValue(useNavigation().searchText);
+  const term = estateSearchTerm(searchText);
   const [summary, setSummary] = useState<ActivitySummary | null>(null);
   const guard = useRequestGuard();
 
@@ -38,12 +41,9 @@ export function DashboardPage(): ReactElement {
   }, [guard]);
 
   const figures = useMemo(() => dashboardFigures(rows), [rows]);
-  const health = estateHealth(rows, liveStatus);
+  const health = useMemo(() => estateHealth(rows, liveStatus), [rows, liveStatus]);
   const insights = useMemo(() => buildInsights(rows), [rows]);
-  const matching = useMemo(
-    () => rows.filter((row) => matchesEstateSearch(row, searchText)),
-    [rows, searchText],
-  );
+  const matching = useFilteredRows(rows, (row) => matchesEstateTerm(row, term), [term]);
 
   // Figures built from a refused list would be zeros that mean nothing.
   if (error?.status === 403 && rows.length === 0) {

@@ -2,7 +2,7 @@
 import { CircleAlert, CircleCheck, Lock, ShieldCheck, TriangleAlert, type LucideIcon } from 'lucide-react';
 import type { ReactElement } from 'react';
 import type { EstateHealth, HealthTone } from '../workstations/health';
-import type { Insight, InsightIcon } from './insights';
+import type { Insight, InsightIcon } from '../workstations/insights';
 import styles from './InsightsPanel.module.css';
 import surfaces from '../kit/surfaces.module.css';
 

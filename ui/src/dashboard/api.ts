@@ -1,25 +1,17 @@
-// The dashboard's one call of its own: the estate's tracked time by category.
+// The dashboard's read of the estate's tracked time by category (the activity summary of the shared
+// audit module), over the last seven days.
 
-import { callJson } from '../service/call';
-import { buildQuery } from '../service/query';
+import { loadActivitySummary } from '../audit/api';
+import type { ActivitySummary } from '../audit/types';
 
-export interface ActivitySummary {
-  totalSeconds: number;
-  productiveSeconds: number;
-  neutralSeconds: number;
-  unproductiveSeconds: number;
-  unknownSeconds: number;
-}
+export type { ActivitySummary };
 
 const WEEK_MS = 10_080 * 60_000;
 
 /** The last seven days up to now, all machines. */
 export function loadWeekActivitySummary(now: Date = new Date()): Promise<ActivitySummary> {
-  const query = buildQuery([
-    ['fromUtc', new Date(now.getTime() - WEEK_MS).toISOString()],
-    ['toUtc', now.toISOString()],
-  ]);
-  return callJson<ActivitySummary>(`/api/activity/summary${query}`, {
-    fallback: 'Failed to load analytics.',
+  return loadActivitySummary({
+    fromUtc: new Date(now.getTime() - WEEK_MS).toISOString(),
+    toUtc: now.toISOString(),
   });
 }

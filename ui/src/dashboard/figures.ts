@@ -60,13 +60,28 @@ export interface SearchableRow {
   ip: string;
 }
 
+/** The search text as it is compared: trimmed and lower-cased. */
+export const estateSearchTerm = (search: string): string => search.trim().toLowerCase();
+
+// Each row's lower-cased texts, built once per row object (a push replaces one row, so one key is rebuilt);
+// the newline keeps a term from matching across two fields.
+const keys = new WeakMap<SearchableRow, string>();
+
+function searchKey(row: SearchableRow): string {
+  let key = keys.get(row);
+  if (key === undefined) {
+    key = [row.employee, row.vm, row.dept, row.vmId].map((t) => (t ?? '').toLowerCase()).join('\n');
+    keys.set(row, key);
+  }
+  return key;
+}
+
+/** For a term from `estateSearchTerm`. */
+export function matchesEstateTerm(row: SearchableRow, term: string): boolean {
+  return term === '' || searchKey(row).includes(term) || (row.ip ? row.ip.includes(term) : false);
+}
+
 /** The dashboard grid's search: names, department, code, or the network address. */
 export function matchesEstateSearch(row: SearchableRow, search: string): boolean {
-  const term = search.trim().toLowerCase();
-  if (term === '') return true;
-  const texts = [row.employee, row.vm, row.dept, row.vmId];
-  return (
-    texts.some((text) => (text ?? '').toLowerCase().includes(term)) ||
-    (row.ip ? row.ip.includes(term) : false)
-  );
+  return matchesEstateTerm(row, estateSearchTerm(search));
 }

@@ -1,5 +1,5 @@
 // The Employees page: counters over the estate, the portal accounts, and the people behind the machines.
-import { useMemo, useState } from 'react';
+import { useDeferredValue, useMemo, useState } from 'react';
 import type { ReactElement } from 'react';
 import { Activity, Eye, Plus } from 'lucide-react';
 import { useEstate, useFrameSession, useLiveStatus, useNavigation } from '../frame/hooks';
@@ -35,7 +35,8 @@ export function EmployeesPage(): ReactElement {
   const { rows, openStreamWindow, refresh } = useEstate();
   const [registering, setRegistering] = useState(false);
   const { breakState } = useLiveStatus();
-  const { searchText } = useNavigation();
+  // The table follows the typing a beat behind, so a key never waits for a long list.
+  const searchText = useDeferredValue(useNavigation().searchText);
   const [chosenDept, setDept] = useState(ALL_DEPARTMENTS);
   const [activityOf, setActivityOf] = useState<string | null>(null);
 

@@ -5,7 +5,9 @@ import { useCallback, useEffect, useMemo, useState } from 'react';
 import type { ComponentType, ReactElement } from 'react';
 import { BackgroundScene } from '../kit/BackgroundScene';
 import { BreakToasts } from '../realtime/BreakToasts';
+import type { AiPanelProps } from './aiPanel';
 import { Banners } from './Banners';
+import { LoadProgress } from './LoadProgress';
 import { landingSection } from './landing';
 import {
   NavigationContext,
@@ -33,13 +35,21 @@ export interface ConsoleFrameProps {
   pages: SectionPages;
   /** The account and two-factor dialogs that the profile menu opens. */
   profileDialogs?: ComponentType<ProfileDialogsProps>;
+  /** The Orvin AI panel; without it the top bar has no "Orvin AI" button. */
+  aiPanel?: ComponentType<AiPanelProps>;
 }
 
-export function ConsoleFrame({ pages, profileDialogs: ProfileDialogs }: ConsoleFrameProps): ReactElement {
+export function ConsoleFrame({
+  pages,
+  profileDialogs: ProfileDialogs,
+  aiPanel: AiPanel,
+}: ConsoleFrameProps): ReactElement {
   const { role } = useFrameSession();
   const { tabPermissions } = useCapabilityCheck();
   const { tolvaneEnabled } = useAttention();
-  const { error: rowsError, refresh } = useEstate();
+  const { rows, error: rowsError, refresh } = useEstate();
+  const [aiOpen, setAiOpen] = useState(false);
+  const closeAi = useCallback(() => setAiOpen(false), []);
   const { liveStatus, breakToasts, dismissBreakToast, reconnect } = useLiveStatus();
   const { section, chooseSection, replaceSection } = useSectionAddress();
   const [searchText, setSearchText] = useState('');
@@ -112,9 +122,14 @@ export function ConsoleFrame({ pages, profileDialogs: ProfileDialogs }: ConsoleF
           ) : (
             <aside className={styles.side}>{sidebar}</aside>
           )}
-          <div className={styles.main}>
-            <TopBar onOpenMenu={narrow ? () => setDrawerOpen(true) : undefined} />
+          <div className={styles.main} data-scroll-root="">
+            <TopBar
+              onOpenMenu={narrow ? () => setDrawerOpen(true) : undefined}
+              aiOpen={aiOpen}
+              onToggleAi={AiPanel ? () => setAiOpen((open) => !open) : undefined}
+            />
             <main className={styles.content}>
+              <LoadProgress />
               <Banners
                 liveStatus={liveStatus}
                 rowsError={rowsError}
@@ -132,6 +147,7 @@ export function ConsoleFrame({ pages, profileDialogs: ProfileDialogs }: ConsoleF
               onClose={() => setProfileOpen(null)}
             />
           )}
+          {AiPanel && aiOpen && <AiPanel rows={rows} onClose={closeAi} />}
           <BreakToasts toasts={breakToasts} onDismiss={dismissBreakToast} />
         </div>
       </Tooltip.Provider>

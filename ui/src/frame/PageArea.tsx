@@ -1,5 +1,5 @@
 // The current section's page. Keyed by section, so every visit starts the page afresh.
-import { Suspense } from 'react';
+import { memo, Suspense } from 'react';
 import type { ComponentType, LazyExoticComponent, ReactElement } from 'react';
 import { EmptyState } from '../kit/EmptyState';
 import { Spinner } from '../kit/Spinner';
@@ -17,7 +17,12 @@ export interface PageAreaProps {
   pages: SectionPages;
 }
 
-export function PageArea({ section, allowed, pages }: PageAreaProps): ReactElement | null {
+/** Memoised: the frame re-renders on every estate change, and the pages follow the estate themselves. */
+export const PageArea = memo(function PageArea({
+  section,
+  allowed,
+  pages,
+}: PageAreaProps): ReactElement | null {
   if (allowed.length === 0) {
     return (
       <EmptyState
@@ -46,4 +51,4 @@ export function PageArea({ section, allowed, pages }: PageAreaProps): ReactEleme
       )}
     </div>
   );
-}
+});

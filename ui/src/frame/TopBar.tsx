@@ -2,8 +2,8 @@
 // It fits any width from a phone-sized window up: as the bar narrows, the search folds into an icon,
 // the pills shorten to their dot and count, and the posture and the theme toggle move into a menu.
 import { DropdownMenu } from 'radix-ui';
-import { Menu, Moon, MoreHorizontal, Search, ShieldCheck, Sun, X } from 'lucide-react';
-import { useEffect, useRef, useState, type ReactElement } from 'react';
+import { Menu, Moon, MoreHorizontal, Search, ShieldCheck, Sparkles, Sun, X } from 'lucide-react';
+import { startTransition, useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
 import { IconButton } from '../kit/Button';
 import { Avatar } from '../kit/Avatar';
 import { useEstate, useAttention, useFrameSession, useLiveStatus, useNavigation } from './hooks';
@@ -18,9 +18,12 @@ import styles from './TopBar.module.css';
 export interface TopBarProps {
   /** Present in narrow windows: opens the navigation drawer. */
   onOpenMenu?: () => void;
+  /** Present when the Orvin AI panel is supplied: opens and closes it. */
+  onToggleAi?: () => void;
+  aiOpen?: boolean;
 }
 
-export function TopBar({ onOpenMenu }: TopBarProps): ReactElement {
+export function TopBar({ onOpenMenu, onToggleAi, aiOpen = false }: TopBarProps): ReactElement {
   const { me } = useFrameSession();
   const { rows, error: rowsError } = useEstate();
   const { liveStatus } = useLiveStatus();
@@ -30,7 +33,8 @@ export function TopBar({ onOpenMenu }: TopBarProps): ReactElement {
   const barRef = useRef<HTMLElement>(null);
   const fit = useTopBarFit(barRef);
   const [searchOpen, setSearchOpen] = useState(false);
-  const health = estateHealth(rows, liveStatus);
+  const health = useMemo(() => estateHealth(rows, liveStatus), [rows, liveStatus]);
+  const [typed, changeSearch] = useLocalSearch(searchText, setSearchText);
   const searchEnabled = SEARCH_SECTIONS.has(section);
   const short = fit !== 'full';
   // A refused list says nothing about the estate: no verdict rather than "No VMs enrolled".
@@ -74,20 +78,20 @@ export function TopBar({ onOpenMenu }: TopBarProps): ReactElement {
             className={styles.searchInput}
             aria-label="Search VMs or employees"
             placeholder="Search VMs or employees…"
-            value={searchText}
+            value={typed}
             disabled={!searchEnabled}
             autoFocus={short}
-            onChange={(e) => setSearchText(e.target.value)}
+            onChange={(e) => changeSearch(e.target.value)}
             onKeyDown={(e) => {
               if (short && e.key === 'Escape') setSearchOpen(false);
             }}
           />
-          {searchText !== '' && searchEnabled && (
+          {typed !== '' && searchEnabled && (
             <button
               type="button"
               className={styles.clear}
               aria-label="Clear search"
-              onClick={() => setSearchText('')}
+              onClick={() => changeSearch('')}
             >
               <X size={14} />
             </button>
@@ -152,6 +156,19 @@ export function TopBar({ onOpenMenu }: TopBarProps): ReactElement {
           </Hint>
         )}
         <NotificationsButton />
+        {onToggleAi && (
+          <button
+            type="button"
+            className={styles.aiButton}
+            aria-pressed={aiOpen}
+            aria-label={short ? 'Orvin AI' : undefined}
+            title={short ? 'Orvin AI' : undefined}
+            onClick={onToggleAi}
+          >
+            <Sparkles size={16} aria-hidden="true" />
+            {!short && 'Orvin AI'}
+          </button>
+        )}
         {/* Not modal: a modal menu hides the page from assistive technology while its controls stay
             focusable. */}
         {fit === 'tight' && (
@@ -183,4 +200,32 @@ export function TopBar({ onOpenMenu }: TopBarProps): ReactElement {
       </div>
     </header>
   );
+}
+
+/**
+ * The field's own text, shown at once; the frame's search text (which re-renders the pages) follows in a
+ * transition. When the frame changes it by itself (a new section clears it) the field follows.
+ */
+function useLocalSearch(shared: string, setShared: (text: string) => void): [string, (text: string) => void] {
+  const [typed, setTyped] = useState(shared);
+  const sent = useRef(shared);
+  const inFlight = useRef(new Set<string>());
+  useEffect(() => {
+    if (shared === sent.current) {
+      inFlight.current.clear();
+      return;
+    }
+    // A value this field sent, landing on its way to the newest one.
+    if (inFlight.current.has(shared)) return;
+    inFlight.current.clear();
+    sent.current = shared;
+    setTyped(shared);
+  }, [shared]);
+  const change = (text: string): void => {
+    setTyped(text);
+    sent.current = text;
+    inFlight.current.add(text);
+    startTransition(() => setShared(text));
+  };
+  return [typed, change];
 }

@@ -12,7 +12,7 @@ import { createContext, useContext, type Context } from 'react';
 import type { BreakStateByWorkstation, BreakToast, LiveStatus } from '../realtime/types';
 import type { OwnAdministratorRecord } from '../session/types';
 import type { PendingInstall, WorkstationRow } from '../workstations/types';
-import type { RowsUpdate, WorkstationListError } from '../workstations/useWorkstationList';
+import type { LoadProgress, RowsUpdate, WorkstationListError } from '../workstations/useWorkstationList';
 import type { CapabilityCheck } from './capabilities';
 import type { SectionId, TabPermission } from './sections';
 import type { LockedWorkstation, MaintenanceWorkstation, SecurityPosture } from './types';
@@ -33,6 +33,8 @@ export interface Estate {
   rows: readonly WorkstationRow[];
   loading: boolean;
   error: WorkstationListError | null;
+  /** How far a running load has come (a large estate takes a while), else null. */
+  progress: LoadProgress | null;
   refresh: () => Promise<void>;
   /** A pushed change; it survives a reload that was already on its way. */
   updateRows: (update: RowsUpdate) => void;
@@ -57,6 +59,8 @@ export interface Attention {
   lockedWorkstations: readonly LockedWorkstation[];
   maintenance: readonly MaintenanceWorkstation[];
   pendingInstalls: readonly PendingInstall[];
+  /** Reads the pending installs again at once (after an approval or a denial). */
+  refreshPendingInstalls: () => void;
   /** Null while unknown or after a failed load. */
   posture: SecurityPosture | null;
   tolvaneEnabled: boolean;

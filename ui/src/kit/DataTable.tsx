@@ -10,9 +10,16 @@
 //
 // A failure wins over loading, loading over the rows; `rows` null (nothing read yet) counts as loading.
 // With `onRowOpen` every row is reachable with Tab and opens with Enter or a click.
+// From a hundred rows on only the rows on screen are drawn; the arrow keys move between rows, and the
+// table keeps its full row count for screen readers (`aria-rowcount`, `aria-rowindex`).
+// `renderExpanded` (for rows that are not openable) adds a full-width row of details under a row; such
+// a table draws every row, since a row's height then changes with what is open.
+import { Fragment, useRef } from 'react';
 import type { KeyboardEvent, MouseEvent, ReactElement, ReactNode } from 'react';
 import { Spinner } from './Spinner';
 import { Table, tableStyles } from './Table';
+import { useRowKeys } from './useRowKeys';
+import { useVirtualRows } from './useVirtualRows';
 
 const INNER_CONTROLS = 'button, a, input, select, textarea, label, [role="button"]';
 
@@ -40,6 +47,10 @@ export interface DataTableProps<T> {
   compact?: boolean;
   /** Marks rows, for example the one whose details are open. */
   rowClassName?: (row: T) => string | undefined;
+  /** A row's usual height in pixels, for the rows not drawn yet. */
+  rowHeight?: number;
+  /** An area under the row spanning all columns (its details), or null when closed. */
+  renderExpanded?: (row: T) => ReactNode | null;
 }
 
 export function DataTable<T>({
@@ -57,7 +68,20 @@ export function DataTable<T>({
   rowLabel,
   compact,
   rowClassName,
+  rowHeight,
+  renderExpanded,
 }: DataTableProps<T>): ReactElement {
+  const bodyRef = useRef<HTMLTableSectionElement>(null);
+  const showsRows = !error && !loading && rows !== null && rows.length > 0;
+  const count = showsRows ? rows.length : 0;
+  const list = useVirtualRows({
+    count,
+    estimateSize: rowHeight ?? (compact ? 41 : 49),
+    anchor: bodyRef,
+    from: renderExpanded ? Infinity : undefined,
+  });
+  const onKeyDown = useRowKeys({ count, container: bodyRef, scrollToIndex: list.scrollToIndex });
+
   const state = (content: ReactNode, className: string | undefined): ReactElement => (
     <tr>
       <td colSpan={columns.length} className={className}>
@@ -71,10 +95,24 @@ export function DataTable<T>({
   else if (loading || rows === null) body = state(<Spinner label={loadingLabel} />, tableStyles.stateCell);
   else if (rows.length === 0) body = empty === null ? null : state(empty, tableStyles.stateCell);
   else {
-    body = rows.map((row) => {
+    const drawRow = (row: T, index: number): ReactElement => {
+      const position = { 'data-index': index, 'aria-rowindex': index + 2 };
       if (!onRowOpen) {
+        const expanded = renderExpanded?.(row) ?? null;
+        if (expanded !== null) {
+          return (
+            <Fragment key={rowKey(row)}>
+              <tr className={rowClassName?.(row)} {...position}>
+                {renderCells(row)}
+              </tr>
+              <tr className={rowClassName?.(row)}>
+                <td colSpan={columns.length}>{expanded}</td>
+              </tr>
+            </Fragment>
+          );
+        }
         return (
-          <tr key={rowKey(row)} className={rowClassName?.(row)}>
+          <tr key={rowKey(row)} className={rowClassName?.(row)} {...position} ref={list.measure}>
             {renderCells(row)}
           </tr>
         );
@@ -95,6 +133,8 @@ export function DataTable<T>({
       return (
         <tr
           key={rowKey(row)}
+          {...position}
+          ref={list.measure}
           tabIndex={0}
           aria-label={rowLabel?.(row)}
           className={[tableStyles.openable, rowClassName?.(row)].filter(Boolean).join(' ')}
@@ -104,13 +144,33 @@ export function DataTable<T>({
           {renderCells(row)}
         </tr>
       );
-    });
+    };
+    const spacer = (height: number, key: string): ReactElement | null =>
+      height > 0 ? (
+        <tr key={key} aria-hidden="true" className={tableStyles.spacer}>
+          <td colSpan={columns.length} style={{ height, padding: 0, border: 0 }} />
+        </tr>
+      ) : null;
+    body = list.enabled ? (
+      <>
+        {spacer(list.before, 'before')}
+        {list.items.map((item) => drawRow(rows[item.index]!, item.index))}
+        {spacer(list.after, 'after')}
+      </>
+    ) : (
+      rows.map(drawRow)
+    );
   }
 
   return (
-    <Table aria-label={label} aria-busy={busy || undefined} compact={compact}>
+    <Table
+      aria-label={label}
+      aria-busy={busy || undefined}
+      aria-rowcount={showsRows && !renderExpanded ? rows.length + 1 : undefined}
+      compact={compact}
+    >
       <thead>
-        <tr>
+        <tr aria-rowindex={showsRows ? 1 : undefined}>
           {columns.map((c, i) => (
             <th key={i} scope="col">
               {c}
@@ -118,7 +178,9 @@ export function DataTable<T>({
           ))}
         </tr>
       </thead>
-      <tbody>{body}</tbody>
+      <tbody ref={bodyRef} onKeyDown={onKeyDown}>
+        {body}
+      </tbody>
     </Table>
   );
 }

@@ -52,3 +52,17 @@ describe('capability disclosure', () => {
     expect(disclosureStatus({ ...row('Webcam Access'), locked: false }, false)).toBe('Disabled by Default');
   });
 });
+
+describe('what the recording row says about deletion', () => {
+  // Deleting recordings is a data permission any administrator can be given, not a Super Administrator right.
+  it('names the permission, never the Super Administrator role', () => {
+    const r = row('Screen Recording');
+    const texts = [r.description, r.compliance, ...r.details.map(([, value]) => value)];
+    expect(texts.join(' ')).not.toMatch(/Super Admin/);
+    expect(r.description).toContain('administrators with the Delete recordings permission');
+    expect(r.details).toContainEqual([
+      'Playback / delete',
+      'Authorized admins; delete by administrators with the Delete recordings permission',
+    ]);
+  });
+});

@@ -40,12 +40,15 @@ export const DISCLOSURE_ROWS: readonly DisclosureRow[] = [
     defaultEnabled: false,
     toggle: 'screenRecording',
     description:
-      "Available, governed by the owner's monitoring policy. When the Screen Recording policy is on, the agent records the viewed screen in fixed-length segments and uploads them to the server, where authorized administrators can play them back for later review. Video only — audio is never recorded. Segments are stored on the server (not on the employee's machine) and swept on a retention schedule; deletion is restricted to Super Administrators. The on-machine notice states that sessions may be recorded.",
+      "Available, governed by the owner's monitoring policy. When the Screen Recording policy is on, the agent records the viewed screen in fixed-length segments and uploads them to the server, where authorized administrators can play them back for later review. Video only — audio is never recorded. Segments are stored on the server (not on the employee's machine) and swept on a retention schedule; deletion is restricted to administrators with the Delete recordings permission. The on-machine notice states that sessions may be recorded.",
     details: [
       ['Status', 'Available — owner policy controlled'],
       ['What is recorded', 'Screen video only (no audio)'],
       ['Stored', 'On the server, retention-swept'],
-      ['Playback / delete', 'Authorized admins; delete is Super Admin only'],
+      [
+        'Playback / delete',
+        'Authorized admins; delete by administrators with the Delete recordings permission',
+      ],
     ],
     compliance:
       "Disclosed: recording runs only while the owner's Screen Recording policy is enabled, and the employee's on-machine notice states that sessions may be recorded.",

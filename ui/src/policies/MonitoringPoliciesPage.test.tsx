@@ -7,6 +7,7 @@ import { renderInFrame } from '../test/renderInFrame';
 import { api, startServiceServer } from '../test/serviceServer';
 import { MachinePolicyPanel } from './MachinePolicyPanel';
 import { MonitoringPoliciesPage } from './MonitoringPoliciesPage';
+import { globalFilterHandlers } from './filter/testFixtures';
 
 const server = startServiceServer();
 
@@ -28,6 +29,7 @@ interface Fixture {
 function serve({ global = [GLOBAL], effective = GLOBAL, vmPut }: Fixture = {}) {
   const sent = { global: [] as unknown[], vm: [] as Record<string, unknown>[], globalReads: 0 };
   server.use(
+    ...globalFilterHandlers(api),
     http.get(api('/api/monitoring-policies/global'), () =>
       HttpResponse.json(global[Math.min(sent.globalReads++, global.length - 1)]),
     ),
@@ -124,7 +126,8 @@ describe('Monitoring Policies page', SLOW, () => {
     expect(within(dialog).getByText(/every machine that follows the global default/)).toBeVisible();
     await user.click(within(dialog).getByRole('button', { name: 'Cancel' }));
     expect(sent.global).toEqual([]);
-    expect(screen.getByRole('button', { name: 'Reset' })).toBeEnabled();
+    // The page's own Reset comes first; the website filter panel below has one too.
+    expect(screen.getAllByRole('button', { name: 'Reset' })[0]).toBeEnabled();
   });
 
   it('creates an override with version 0 for a machine that follows the global policy', async () => {

@@ -7,6 +7,7 @@ import { useRequestGuard } from '../kit/useRequestGuard';
 import { loadWorkstations } from '../workstations/api';
 import type { WorkstationRecord } from '../workstations/types';
 import { CapabilityCount, ErrorStrip, SaveRow } from './EditorParts';
+import { FilterPanel } from './filter/FilterPanel';
 import { GLOBAL_MAINTENANCE_WARNING, MACHINE_MAINTENANCE_WARNING } from './features';
 import { MaintenanceBanner } from './MaintenanceBanner';
 import { PolicySwitches } from './PolicySwitches';
@@ -113,6 +114,17 @@ export function MonitoringPoliciesPage(): ReactElement {
             onToggle={editor.toggle}
           />
         </Panel>
+      )}
+      {/* The global website filter; its warnings follow the switches as edited above, unsaved or not
+          ("not off" while they are still loading). */}
+      {isGlobal && (
+        <FilterPanel
+          switches={{
+            urlFiltering: editor.edited?.urlFiltering ?? true,
+            gitHubAccountRestriction: editor.edited?.gitHubAccountRestriction ?? true,
+            deviceLockdown: editor.edited?.deviceLockdown ?? true,
+          }}
+        />
       )}
       <SaveQuestions
         question={editor.question}

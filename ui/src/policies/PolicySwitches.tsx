@@ -14,7 +14,7 @@ export interface PolicySwitchesProps {
   onToggle: (key: PolicyToggleKey) => void;
 }
 
-function SwitchRow({
+export function SwitchRow({
   feature,
   on,
   disabled,

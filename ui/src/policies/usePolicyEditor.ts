@@ -6,6 +6,7 @@ import { failureText } from '../kit/failure';
 import { loadGlobalPolicy } from '../monitoring/api';
 import type { MonitoringPolicy, PolicyToggleKey, PolicyToggles } from '../monitoring/types';
 import { ApiError } from '../service/errors';
+import { changedSinceLoad } from './changedMeanwhile';
 import { loadEffectivePolicy, saveGlobalPolicy, saveMachinePolicy } from './api';
 import { needsMaintenanceWarning, onlyToggles, togglesDiffer } from './features';
 
@@ -106,9 +107,9 @@ export function usePolicyEditor(target: PolicyTarget): PolicyEditor {
       try {
         if (vmId === null && !skipChangeCheck) {
           // The global save carries no version: read it again so a change made meanwhile is not lost unseen.
-          const current = await loadGlobalPolicy();
+          const current = await changedSinceLoad(record, loadGlobalPolicy, globalChanged);
           if (generation.current !== mine) return;
-          if (globalChanged(record, current)) {
+          if (current !== null) {
             setQuestion({ kind: 'changed', current });
             return;
           }

@@ -1,11 +1,12 @@
 // "Activity & Audit Logs": the Activity and Audit Trail tabs, with the machine and actor names
-// that both tables show.
-import { useEffect, useMemo, useState } from 'react';
+// that both tables show, and the Tolvane tab while the filter is on and its logs may be read.
+import { Suspense, useEffect, useMemo, useState } from 'react';
 import type { ReactElement } from 'react';
 import { Tabs } from 'radix-ui';
 import { TriangleAlert } from 'lucide-react';
-import { useFrameSession } from '../frame/hooks';
+import { useAttention, useCapabilityCheck, useEstate, useFrameSession } from '../frame/hooks';
 import { failureText } from '../kit/failure';
+import { Spinner } from '../kit/Spinner';
 import { useRequestGuard } from '../kit/useRequestGuard';
 import { loadWorkstations } from '../workstations/api';
 import type { WorkstationRecord } from '../workstations/types';
@@ -13,6 +14,7 @@ import { ActivityTab } from './ActivityTab';
 import { AuditTrailTab } from './AuditTrailTab';
 import { loadAdministrators } from './api';
 import { exportAllowed } from './formats';
+import { useTolvaneEventList } from './logsPanels';
 import styles from './ActivityAuditPage.module.css';
 
 export const NAME_NOTICE =
@@ -26,6 +28,11 @@ export function ActivityAuditPage(): ReactElement {
   const [actorNames, setActorNames] = useState<ReadonlyMap<string, string>>(new Map());
   const [namesFailed, setNamesFailed] = useState(false);
   const guard = useRequestGuard();
+  const { tolvaneEnabled } = useAttention();
+  const { capabilities } = useCapabilityCheck();
+  const { rows } = useEstate();
+  const TolvaneEvents = useTolvaneEventList();
+  const showTolvane = TolvaneEvents !== null && tolvaneEnabled && capabilities.has('TolvaneViewLogs');
 
   // One read of all machines serves the machine select and the VM names of the audit table.
   useEffect(() => {
@@ -61,6 +68,11 @@ export function ActivityAuditPage(): ReactElement {
           <Tabs.Trigger value="audit" className={styles.tab}>
             Audit Trail
           </Tabs.Trigger>
+          {showTolvane && (
+            <Tabs.Trigger value="tolvane" className={styles.tab}>
+              Tolvane
+            </Tabs.Trigger>
+          )}
         </Tabs.List>
         {namesFailed && (
           <p className={styles.notice} role="status">
@@ -74,6 +86,13 @@ export function ActivityAuditPage(): ReactElement {
         <Tabs.Content value="audit" className={styles.panel}>
           <AuditTrailTab actorNames={actorNames} vmNames={vmNames} canExport={canExport} />
         </Tabs.Content>
+        {showTolvane && (
+          <Tabs.Content value="tolvane" className={styles.panel}>
+            <Suspense fallback={<Spinner label="Loading…" />}>
+              <TolvaneEvents rows={rows} />
+            </Suspense>
+          </Tabs.Content>
+        )}
       </Tabs.Root>
     </div>
   );

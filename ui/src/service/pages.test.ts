@@ -81,3 +81,46 @@ describe('collectAllPages', () => {
     expect(asked).toHaveLength(1);
   });
 });
+
+describe('collectAllPages with concurrency', () => {
+  // Later pages answer sooner, so the order of arrival is not the service order.
+  const slowFirst = (page: number, size: number): Promise<Page<number>> =>
+    new Promise((resolve) => setTimeout(resolve, 40 - page * 3)).then(() => fetchRows(page, size));
+
+  it('asks each page once, at most four at a time, and returns the rows in service order', async () => {
+    const asked = serveList(1000, { applied: 100 });
+    let open = 0;
+    let most = 0;
+    const counted = async (page: number, size: number): Promise<Page<number>> => {
+      most = Math.max(most, ++open);
+      try {
+        return await slowFirst(page, size);
+      } finally {
+        open--;
+      }
+    };
+    const progress: number[] = [];
+    const rows = await collectAllPages(counted, 200, {
+      concurrency: 4,
+      onProgress: (loaded, total) => progress.push(loaded / total),
+    });
+    expect(rows).toEqual(Array.from({ length: 1000 }, (_, i) => i));
+    expect(asked.map(([p]) => p!).sort((a, b) => a - b)).toEqual([1, 2, 3, 4, 5, 6, 7, 8, 9, 10]);
+    expect(most).toBe(4);
+    expect(progress).toEqual([0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1]);
+  });
+
+  it('ends the list at the first empty page even when later pages were already asked', async () => {
+    serveList(1000, { applied: 100, emptyFrom: 4 });
+    const rows = await collectAllPages(slowFirst, 100, { concurrency: 4 });
+    expect(rows).toEqual(Array.from({ length: 300 }, (_, i) => i));
+  });
+
+  it('fails with a failing page’s error and asks for nothing more', async () => {
+    const asked = serveList(1000, { applied: 100 });
+    const failingThird = (page: number, size: number): Promise<Page<number>> =>
+      page === 3 ? callJson('/api/broken', { fallback: 'Failed.' }) : slowFirst(page, size);
+    await expect(collectAllPages(failingThird, 100, { concurrency: 2 })).rejects.toThrow('Page 2 failed.');
+    expect(asked.length).toBeLessThan(10);
+  });
+});

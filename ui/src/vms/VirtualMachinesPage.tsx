@@ -1,5 +1,5 @@
 // The Virtual Machines page: the estate table with its filter chips, registration and deletion.
-import { useMemo, useState } from 'react';
+import { useCallback, useDeferredValue, useMemo, useState } from 'react';
 import type { ReactElement } from 'react';
 import { Plus } from 'lucide-react';
 import { useAttention, useEstate, useFrameSession, useNavigation } from '../frame/hooks';
@@ -15,7 +15,8 @@ import { VmTable } from './VmTable';
 import { WorkstationDrawer } from './WorkstationDrawer';
 import { DEPARTMENTS } from '../workstations/departments';
 import { statusColour, statusLabel } from '../workstations/status';
-import { resultCountText, visibleRows } from './vmFilter';
+import { isVisible, resultCountText, searchTerm } from './vmFilter';
+import { useFilteredRows } from '../kit/useFilteredRows';
 import type { StatusFilter } from './vmFilter';
 import { FILTER_STATUSES } from './vmPresentation';
 import styles from './VirtualMachinesPage.module.css';
@@ -33,7 +34,9 @@ export function VirtualMachinesPage(): ReactElement {
   const { role } = useFrameSession();
   const estate = useEstate();
   const { lockedWorkstations, maintenance } = useAttention();
-  const { searchText } = useNavigation();
+  // The list follows the typing a beat behind, so a key never waits for ten thousand rows.
+  const searchText = useDeferredValue(useNavigation().searchText);
+  const term = searchTerm(searchText);
   const [filter, setFilter] = useState<StatusFilter>('all');
   const [adding, setAdding] = useState(false);
   const [deleting, setDeleting] = useState<WorkstationRow | null>(null);
@@ -41,9 +44,10 @@ export function VirtualMachinesPage(): ReactElement {
   // The drawer follows the live row, so pushes reach it; a machine that disappears closes it.
   const detailsRow = detailsId ? (estate.rows.find((r) => r.id === detailsId) ?? null) : null;
 
-  const shown = useMemo(
-    () => visibleRows(estate.rows, filter, searchText),
-    [estate.rows, filter, searchText],
+  const shown = useFilteredRows(estate.rows, (row) => isVisible(row, filter, term), [filter, term]);
+  const onDetails = useCallback(
+    (row: WorkstationRow) => setDetailsId((open) => (open === row.id ? null : row.id)),
+    [],
   );
   const lockedIds = useMemo(
     () => new Set(lockedWorkstations.map((l) => l.virtualMachineId)),
@@ -95,7 +99,7 @@ export function VirtualMachinesPage(): ReactElement {
           canDelete={role === 'SuperAdministrator'}
           selectedId={detailsRow?.id ?? null}
           onView={estate.openStreamWindow}
-          onDetails={(row) => setDetailsId((open) => (open === row.id ? null : row.id))}
+          onDetails={onDetails}
           onDelete={setDeleting}
         />
         <footer className={styles.footer}>

@@ -1,6 +1,6 @@
 // The twelve-column table of the Virtual Machines page. The actions column stays in view while the
 // table scrolls sideways, and the least needed columns give way on narrower windows (see the CSS).
-import type { ReactElement } from 'react';
+import { memo, type ReactElement } from 'react';
 import { Eye, PanelRightOpen, Trash2 } from 'lucide-react';
 import { Button } from '../kit/Button';
 import { Spinner } from '../kit/Spinner';
@@ -58,86 +58,123 @@ export function VmTable({
         rows={rows}
         rowKey={(row) => row.id}
         rowClassName={(row) => (row.id === selectedId ? styles.selected : undefined)}
+        rowHeight={61}
         loadingLabel="Loading virtual machines"
         empty="No VMs match the current filter"
         renderCells={(row) => (
-          <>
-            <td>
-              <div className={styles.employee}>
-                <span className={styles.avatar} aria-hidden="true">
-                  {row.initials}
-                </span>
-                <div>
-                  <div className={`${styles.name} ${styles.nowrap}`}>{row.employee}</div>
-                  <div className={styles.dept}>{row.dept}</div>
-                </div>
-              </div>
-            </td>
-            <td className={`${styles.strong} ${styles.nowrap}`}>{row.vm}</td>
-            <td className={`${tableStyles.mono} ${styles.nowrap}`}>{row.vmId}</td>
-            <td className={tableStyles.mono}>{row.ip}</td>
-            <td className={styles.nowrap}>{row.os}</td>
-            <td className={tableStyles.mono}>{row.agent}</td>
-            <td>
-              <div className={styles.status}>
-                <StatusBadge status={row.status} />
-                {lockedIds.has(row.id) && (
-                  <span className={styles.locked} title="An employee is locked out over a tamper violation">
-                    LOCKED
-                  </span>
-                )}
-                {maintenanceIds.has(row.id) && (
-                  <span
-                    className={styles.maint}
-                    title="Maintenance mode is ON — tamper protection is suspended on this machine"
-                  >
-                    MAINT
-                  </span>
-                )}
-              </div>
-            </td>
-            <td>
-              <UsageBar value={row.cpu} thresholds={CPU_THRESHOLDS} label="CPU" />
-            </td>
-            <td>
-              <UsageBar value={row.ram} thresholds={MEMORY_THRESHOLDS} label="RAM" />
-            </td>
-            <td>
-              <span className={styles[`net_${netColour(row.netLabel)}`]}>{row.netLabel}</span>
-            </td>
-            <td className={styles.lastSeen}>{row.lastSeen}</td>
-            <td>
-              <div className={styles.actions}>
-                <ViewButton row={row} onView={onView} />
-                <Button
-                  size="sm"
-                  variant={selectedId === row.id ? 'primary' : 'secondary'}
-                  icon={<PanelRightOpen size={14} />}
-                  title={`Details of ${row.vm}`}
-                  aria-pressed={selectedId === row.id}
-                  onClick={() => onDetails(row)}
-                >
-                  Details
-                </Button>
-                {canDelete && (
-                  <Button
-                    size="sm"
-                    variant="dangerSubtle"
-                    icon={<Trash2 size={14} />}
-                    title={`Delete ${row.vm}`}
-                    onClick={() => onDelete(row)}
-                  >
-                    Delete
-                  </Button>
-                )}
-              </div>
-            </td>
-          </>
+          <VmCells
+            row={row}
+            locked={lockedIds.has(row.id)}
+            maint={maintenanceIds.has(row.id)}
+            selected={row.id === selectedId}
+            canDelete={canDelete}
+            onView={onView}
+            onDetails={onDetails}
+            onDelete={onDelete}
+          />
         )}
       />
     </div>
   );
 }
+
+interface VmCellsProps {
+  row: WorkstationRow;
+  locked: boolean;
+  maint: boolean;
+  selected: boolean;
+  canDelete: boolean;
+  onView: (row: WorkstationRow) => void;
+  onDetails: (row: WorkstationRow) => void;
+  onDelete: (row: WorkstationRow) => void;
+}
+
+/** One row's cells; a status push re-renders only the row whose object it replaced. */
+const VmCells = memo(function VmCells({
+  row,
+  locked,
+  maint,
+  selected,
+  canDelete,
+  onView,
+  onDetails,
+  onDelete,
+}: VmCellsProps): ReactElement {
+  return (
+    <>
+      <td>
+        <div className={styles.employee}>
+          <span className={styles.avatar} aria-hidden="true">
+            {row.initials}
+          </span>
+          <div>
+            <div className={`${styles.name} ${styles.nowrap}`}>{row.employee}</div>
+            <div className={styles.dept}>{row.dept}</div>
+          </div>
+        </div>
+      </td>
+      <td className={`${styles.strong} ${styles.nowrap}`}>{row.vm}</td>
+      <td className={`${tableStyles.mono} ${styles.nowrap}`}>{row.vmId}</td>
+      <td className={tableStyles.mono}>{row.ip}</td>
+      <td className={styles.nowrap}>{row.os}</td>
+      <td className={tableStyles.mono}>{row.agent}</td>
+      <td>
+        <div className={styles.status}>
+          <StatusBadge status={row.status} />
+          {locked && (
+            <span className={styles.locked} title="An employee is locked out over a tamper violation">
+              LOCKED
+            </span>
+          )}
+          {maint && (
+            <span
+              className={styles.maint}
+              title="Maintenance mode is ON — tamper protection is suspended on this machine"
+            >
+              MAINT
+            </span>
+          )}
+        </div>
+      </td>
+      <td>
+        <UsageBar value={row.cpu} thresholds={CPU_THRESHOLDS} label="CPU" />
+      </td>
+      <td>
+        <UsageBar value={row.ram} thresholds={MEMORY_THRESHOLDS} label="RAM" />
+      </td>
+      <td>
+        <span className={styles[`net_${netColour(row.netLabel)}`]}>{row.netLabel}</span>
+      </td>
+      <td className={styles.lastSeen}>{row.lastSeen}</td>
+      <td>
+        <div className={styles.actions}>
+          <ViewButton row={row} onView={onView} />
+          <Button
+            size="sm"
+            variant={selected ? 'primary' : 'secondary'}
+            icon={<PanelRightOpen size={14} />}
+            title={`Details of ${row.vm}`}
+            aria-pressed={selected}
+            onClick={() => onDetails(row)}
+          >
+            Details
+          </Button>
+          {canDelete && (
+            <Button
+              size="sm"
+              variant="dangerSubtle"
+              icon={<Trash2 size={14} />}
+              title={`Delete ${row.vm}`}
+              onClick={() => onDelete(row)}
+            >
+              Delete
+            </Button>
+          )}
+        </div>
+      </td>
+    </>
+  );
+});
 
 function ViewButton({
   row,

@@ -13,12 +13,35 @@ export interface FilterableRow {
 
 export type StatusFilter = 'all' | string;
 
+/** The search text as it is compared: lower-cased and trimmed. */
+export const searchTerm = (search: string): string => search.toLowerCase().trim();
+
+// Each row's lower-cased texts, built once per row object: a push replaces one row, so one key is rebuilt.
+// The newline keeps a term from matching across two fields (the search field holds one line).
+const keys = new WeakMap<FilterableRow, string>();
+
+function searchKey(row: FilterableRow): string {
+  let key = keys.get(row);
+  if (key === undefined) {
+    // `?? ''` because rows come from service records, where a field can be missing.
+    key = [row.employee, row.vm, row.dept, row.vmId, row.os].map((t) => (t ?? '').toLowerCase()).join('\n');
+    keys.set(row, key);
+  }
+  return key;
+}
+
+/** For a term from `searchTerm`. */
+export function matchesTerm(row: FilterableRow, term: string): boolean {
+  return term === '' || searchKey(row).includes(term) || (row.ip ?? '').includes(term);
+}
+
 export function matchesSearch(row: FilterableRow, search: string): boolean {
-  const term = search.toLowerCase().trim();
-  if (term === '') return true;
-  const texts = [row.employee, row.vm, row.dept, row.vmId, row.os];
-  // `?? ''` because rows come from service records, where a field can be missing.
-  return texts.some((text) => (text ?? '').toLowerCase().includes(term)) || (row.ip ?? '').includes(term);
+  return matchesTerm(row, searchTerm(search));
+}
+
+/** Whether a row passes the status filter and the search term. */
+export function isVisible(row: FilterableRow, filter: StatusFilter, term: string): boolean {
+  return (filter === 'all' || row.status === filter) && matchesTerm(row, term);
 }
 
 export function visibleRows<T extends FilterableRow>(
@@ -26,7 +49,8 @@ export function visibleRows<T extends FilterableRow>(
   filter: StatusFilter,
   search: string,
 ): T[] {
-  return rows.filter((row) => (filter === 'all' || row.status === filter) && matchesSearch(row, search));
+  const term = searchTerm(search);
+  return rows.filter((row) => isVisible(row, filter, term));
 }
 
 /** "— 1 result" / "— 3 results" after the heading while a search text is set. */

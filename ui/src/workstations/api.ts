@@ -23,9 +23,17 @@ export function loadWorkstationPage(page: number, pageSize: number): Promise<Pag
   );
 }
 
-/** Every machine, page after page (200 at a time, or the size the service applies). */
-export function loadWorkstations(): Promise<WorkstationRecord[]> {
-  return collectAllPages(loadWorkstationPage, WORKSTATION_PAGE_SIZE);
+/** Pages of the list asked at the same time once its size is known: quick for a large estate, light on the service. */
+export const WORKSTATION_PAGE_CONCURRENCY = 4;
+
+/** Every machine, in service order (200 at a time, or the size the service applies). */
+export function loadWorkstations(
+  onProgress?: (loaded: number, total: number) => void,
+): Promise<WorkstationRecord[]> {
+  return collectAllPages(loadWorkstationPage, WORKSTATION_PAGE_SIZE, {
+    concurrency: WORKSTATION_PAGE_CONCURRENCY,
+    onProgress,
+  });
 }
 
 export function registerVirtualMachine(body: RegistrationRequest): Promise<unknown> {

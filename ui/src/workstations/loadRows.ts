@@ -3,6 +3,8 @@ import { loadWorkstations } from './api';
 import { toWorkstationRow } from './rows';
 import type { WorkstationRow } from './types';
 
-export async function loadWorkstationRows(): Promise<WorkstationRow[]> {
-  return (await loadWorkstations()).map(toWorkstationRow);
+export async function loadWorkstationRows(
+  onProgress?: (loaded: number, total: number) => void,
+): Promise<WorkstationRow[]> {
+  return (await loadWorkstations(onProgress)).map(toWorkstationRow);
 }

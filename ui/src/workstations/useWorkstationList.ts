@@ -15,10 +15,20 @@ export interface WorkstationListError {
 
 export type RowsUpdate = (rows: readonly WorkstationRow[]) => readonly WorkstationRow[];
 
+/** How far the newest load has come: rows received and the estate's size. */
+export interface LoadProgress {
+  loaded: number;
+  total: number;
+}
+
+export type LoadRows = (onProgress?: (loaded: number, total: number) => void) => Promise<WorkstationRow[]>;
+
 export interface WorkstationList {
   rows: readonly WorkstationRow[];
   loading: boolean;
   error: WorkstationListError | null;
+  /** The newest load's progress while it runs, else null. */
+  progress: LoadProgress | null;
   reload: () => Promise<void>;
   /** Applies a pushed change now, and again on top of any load already on its way. */
   updateRows: (update: RowsUpdate) => void;
@@ -39,10 +49,11 @@ interface Push {
  * once and replayed on that load's rows when it lands, so the snapshot never undoes it. The loading
  * flag stays up until every load in flight has finished.
  */
-export function useWorkstationList(load: () => Promise<WorkstationRow[]>): WorkstationList {
+export function useWorkstationList(load: LoadRows): WorkstationList {
   const [rows, setRows] = useState<readonly WorkstationRow[]>(NO_ROWS);
   const [inFlight, setInFlight] = useState(0);
   const [error, setError] = useState<WorkstationListError | null>(null);
+  const [progress, setProgress] = useState<LoadProgress | null>(null);
   const started = useRef(0);
   const landed = useRef(0);
   const pending = useRef(0);
@@ -53,7 +64,9 @@ export function useWorkstationList(load: () => Promise<WorkstationRow[]>): Works
     pending.current++;
     setInFlight((n) => n + 1);
     try {
-      const next = await load();
+      const next = await load((loaded, total) => {
+        if (mine === started.current) setProgress({ loaded, total });
+      });
       if (mine < landed.current) return;
       landed.current = mine;
       // Pushes from before this load started are in its snapshot already; later ones are not.
@@ -71,6 +84,7 @@ export function useWorkstationList(load: () => Promise<WorkstationRow[]>): Works
       });
     } finally {
       if (--pending.current === 0) pushes.current = [];
+      if (mine === started.current) setProgress(null);
       setInFlight((n) => n - 1);
     }
   }, [load]);
@@ -81,7 +95,7 @@ export function useWorkstationList(load: () => Promise<WorkstationRow[]>): Works
   }, []);
 
   return useMemo(
-    () => ({ rows, loading: inFlight > 0, error, reload, updateRows }),
-    [rows, inFlight, error, reload, updateRows],
+    () => ({ rows, loading: inFlight > 0, error, progress, reload, updateRows }),
+    [rows, inFlight, error, progress, reload, updateRows],
   );
 }

@@ -41,6 +41,22 @@ export interface SetupOptions {
   warn?: (text: string) => void;
 }
 
+type TunableReceiver = RTCRtpReceiver & {
+  jitterBufferTarget?: number | null;
+  playoutDelayHint?: number | null;
+};
+
+/**
+ * Asks the receiver to show each frame as soon as it is decoded rather than hold it for smooth playout:
+ * a live screen is worth more now than even. Current Chromium takes `jitterBufferTarget` (milliseconds),
+ * the host's Chromium 102 only `playoutDelayHint` (seconds).
+ */
+export function preferLowLatency(receiver: RTCRtpReceiver): void {
+  const r = receiver as TunableReceiver;
+  if ('jitterBufferTarget' in receiver) r.jitterBufferTarget = 0;
+  else if ('playoutDelayHint' in receiver) r.playoutDelayHint = 0;
+}
+
 const errorText = (error: unknown): string => (error instanceof Error ? error.message : String(error));
 
 /**
@@ -57,7 +73,7 @@ export async function openViewingMedia(
   const createPeer = options.createPeer ?? ((config) => new RTCPeerConnection(config));
   const peer = createPeer({ iceServers: buildIceServers(ticket.iceServers, options.warn) });
 
-  peer.addTransceiver('video', { direction: 'recvonly' });
+  preferLowLatency(peer.addTransceiver('video', { direction: 'recvonly' }).receiver);
   let talk: TalkController | null = null;
   if (ticket.audioPermitted) {
     if (options.enableTalk) {

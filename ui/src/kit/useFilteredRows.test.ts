@@ -1,0 +1,48 @@
+import { describe, expect, it, vi } from 'vitest';
+import { refilter } from './useFilteredRows';
+
+interface Row {
+  id: number;
+  on: boolean;
+}
+
+const rows = (n: number): Row[] => Array.from({ length: n }, (_, i) => ({ id: i, on: i % 2 === 0 }));
+const on = (r: Row): boolean => r.on;
+
+describe('refilter', () => {
+  it('tests only the replaced row and swaps it in place when it stays in the result', () => {
+    const first = refilter(null, rows(1000), on, []);
+    const next = [...first.source];
+    next[10] = { id: 10, on: true };
+    const test = vi.fn(on);
+    const again = refilter(first, next, test, []);
+    expect(test).toHaveBeenCalledTimes(1);
+    expect(again.result).toHaveLength(500);
+    expect(again.result[5]).toBe(next[10]);
+    expect(again.result).toEqual(next.filter(on));
+  });
+
+  it('keeps the same result when the replaced row is outside it', () => {
+    const first = refilter(null, rows(10), on, []);
+    const next = [...first.source];
+    next[3] = { id: 3, on: false };
+    expect(refilter(first, next, on, []).result).toBe(first.result);
+  });
+
+  it.each([
+    ['a row that enters', (next: Row[]) => (next[3] = { id: 3, on: true })],
+    ['a row that leaves', (next: Row[]) => (next[4] = { id: 4, on: false })],
+    ['a row added', (next: Row[]) => next.push({ id: 99, on: true })],
+  ])('filters everything again for %s', (_name, change) => {
+    const first = refilter(null, rows(10), on, []);
+    const next = [...first.source];
+    change(next);
+    expect(refilter(first, next, on, []).result).toEqual(next.filter(on));
+  });
+
+  it('filters everything again when the inputs change', () => {
+    const first = refilter(null, rows(10), on, ['a']);
+    const off = (r: Row): boolean => !r.on;
+    expect(refilter(first, first.source, off, ['b']).result).toEqual(first.source.filter(off));
+  });
+});

@@ -1,0 +1,71 @@
+// Filtering a long list again after one of its rows changed. A pushed change replaces one row object and
+// keeps the others (structural sharing), so only the replaced objects are tested: while none of them
+// enters or leaves the result, the result keeps its order and only the changed objects are swapped in.
+//
+//   const shown = useFilteredRows(rows, (row) => row.status === filter, [filter]);
+import { useMemo, useRef } from 'react';
+
+export interface Filtered<T> {
+  source: readonly T[];
+  inputs: readonly unknown[];
+  result: readonly T[];
+  /** For each source index, its index in the result, or -1. */
+  positions: Int32Array;
+}
+
+function filterAll<T>(
+  rows: readonly T[],
+  test: (row: T) => boolean,
+  inputs: readonly unknown[],
+): Filtered<T> {
+  const positions = new Int32Array(rows.length).fill(-1);
+  const result: T[] = [];
+  rows.forEach((row, i) => {
+    if (test(row)) positions[i] = result.push(row) - 1;
+  });
+  return { source: rows, inputs, result, positions };
+}
+
+const sameInputs = (a: readonly unknown[], b: readonly unknown[]): boolean =>
+  a.length === b.length && a.every((v, i) => Object.is(v, b[i]));
+
+/** The filter of `rows`, reusing `prev` when only some row objects were replaced in place. */
+export function refilter<T>(
+  prev: Filtered<T> | null,
+  rows: readonly T[],
+  test: (row: T) => boolean,
+  inputs: readonly unknown[],
+): Filtered<T> {
+  if (!prev || prev.source.length !== rows.length || !sameInputs(prev.inputs, inputs)) {
+    return filterAll(rows, test, inputs);
+  }
+  if (prev.source === rows) return prev;
+  let result: T[] | null = null;
+  for (let i = 0; i < rows.length; i++) {
+    const row = rows[i]!;
+    if (row === prev.source[i]) continue;
+    const at = prev.positions[i]!;
+    // A row that enters or leaves the result moves the others: filter the whole list.
+    if (at >= 0 !== test(row)) return filterAll(rows, test, inputs);
+    if (at >= 0) {
+      result ??= [...prev.result];
+      result[at] = row;
+    }
+  }
+  return { source: rows, inputs, result: result ?? prev.result, positions: prev.positions };
+}
+
+/** `rows.filter(test)`, recomputed for changed inputs, and only for the changed rows after a push. */
+export function useFilteredRows<T>(
+  rows: readonly T[],
+  test: (row: T) => boolean,
+  inputs: readonly unknown[],
+): readonly T[] {
+  const last = useRef<Filtered<T> | null>(null);
+  return useMemo(() => {
+    last.current = refilter(last.current, rows, test, inputs);
+    return last.current.result;
+    // `test` is described by `inputs`.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [rows, ...inputs]);
+}

@@ -1,0 +1,89 @@
+// Rendering only the rows on screen, for lists that can hold thousands of them. The rows scroll with
+// the console's own scrolling box (the frame marks it with `data-scroll-root`; outside the frame the
+// document scrolls), so a virtual list sits in a page like any other content.
+//
+//   const list = useVirtualRows({ count: rows.length, estimateSize: 57, anchor: bodyRef });
+//   list.enabled ? list.items.map((item) => <tr key=… data-index={item.index} ref={list.measure}>…)
+//                : rows.map(…)
+//   // spacers of list.before and list.after pixels keep the scroll height right
+import { useLayoutEffect, useState, type RefObject } from 'react';
+import { useVirtualizer, type VirtualItem, type Virtualizer } from '@tanstack/react-virtual';
+
+/** Below this many rows everything is rendered: cheap, and nothing depends on layout. */
+export const VIRTUAL_FROM = 100;
+
+/** The box whose scrolling moves the lists of the page. */
+export function scrollRootOf(node: Element | null): HTMLElement | null {
+  const marked = node?.closest<HTMLElement>('[data-scroll-root]');
+  return marked ?? (document.scrollingElement as HTMLElement | null);
+}
+
+export interface VirtualRowsOptions {
+  count: number;
+  /** A row's usual height in pixels; rows are measured once drawn. */
+  estimateSize: number;
+  /** The element where the rows start (a table body, a grid). */
+  anchor: RefObject<HTMLElement | null>;
+  overscan?: number;
+  /** Virtualise from this many rows on. */
+  from?: number;
+}
+
+export interface VirtualRows {
+  enabled: boolean;
+  items: VirtualItem[];
+  /** Space above and below the drawn rows, in pixels. */
+  before: number;
+  after: number;
+  /** Put on every drawn row (with `data-index`) so its real height is used. */
+  measure: (node: Element | null) => void;
+  scrollToIndex: (index: number) => void;
+  virtualizer: Virtualizer<HTMLElement, Element>;
+}
+
+export function useVirtualRows({
+  count,
+  estimateSize,
+  anchor,
+  overscan = 8,
+  from = VIRTUAL_FROM,
+}: VirtualRowsOptions): VirtualRows {
+  const enabled = count >= from;
+  const [scrollMargin, setScrollMargin] = useState(0);
+  const virtualizer = useVirtualizer<HTMLElement, Element>({
+    count: enabled ? count : 0,
+    getScrollElement: () => scrollRootOf(anchor.current),
+    estimateSize: () => estimateSize,
+    overscan,
+    scrollMargin,
+    // A row not laid out (a hidden page, a test without layout) keeps its estimate: zero-height rows
+    // would all "fit" on screen and be drawn at once.
+    measureElement: (element) => element.getBoundingClientRect().height || estimateSize,
+  });
+
+  // Where the rows start inside the scrolling box moves when content above them changes (a banner, a
+  // heading), so it is read after every render; one layout read, and state changes only on a real move.
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- after every render, on purpose
+  useLayoutEffect(() => {
+    if (!enabled) return;
+    const node = anchor.current;
+    const root = scrollRootOf(node);
+    if (!node || !root) return;
+    const top = node.getBoundingClientRect().top - root.getBoundingClientRect().top + root.scrollTop;
+    setScrollMargin((old) => (Math.abs(old - top) > 1 ? top : old));
+  });
+
+  const items = enabled ? virtualizer.getVirtualItems() : [];
+  const first = items[0];
+  const last = items[items.length - 1];
+  const total = virtualizer.getTotalSize();
+  return {
+    enabled,
+    items,
+    before: first ? first.start - scrollMargin : 0,
+    after: last ? Math.max(0, total - (last.end - scrollMargin)) : 0,
+    measure: virtualizer.measureElement,
+    scrollToIndex: (index) => virtualizer.scrollToIndex(index, { align: 'auto' }),
+    virtualizer,
+  };
+}

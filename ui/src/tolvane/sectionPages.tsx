@@ -1,0 +1,25 @@
+// Which page each Tolvane section shows. A section left at null shows "coming soon" until its page lands.
+import type { ComponentType } from 'react';
+import { ActivityPage } from './ActivityPage';
+import { CategoriesPage } from './CategoriesPage';
+import type { SectionId } from './sections';
+import { ServicesPage } from './ServicesPage';
+import { SettingsPage } from './SettingsPage';
+
+export interface TolvanePageProps {
+  /** Whether the administrator holds TolvaneManageSettings (the Settings page is told). */
+  canManageSettings: boolean;
+}
+
+export const TOLVANE_PAGES: Readonly<Record<SectionId, ComponentType<TolvanePageProps> | null>> = {
+  services: ServicesPage,
+  categories: CategoriesPage,
+  denylist: null,
+  allowlist: null,
+  'google-workspace': null,
+  'file-transfer': null,
+  github: null,
+  policies: null,
+  activity: ActivityPage,
+  settings: ({ canManageSettings }) => <SettingsPage canManage={canManageSettings} />,
+};
