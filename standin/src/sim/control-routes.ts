@@ -200,7 +200,15 @@ export async function controlRoutes(
           installs: optionalBool(b, 'installs'),
         };
         return Object.values(parts).every((v) => v === undefined)
-          ? { status: true, breaks: true, violations: true, messages: true, media: true, tolvane: true, installs: true }
+          ? {
+              status: true,
+              breaks: true,
+              violations: true,
+              messages: true,
+              media: true,
+              tolvane: true,
+              installs: true,
+            }
           : parts;
       };
       sim.post('/pause', async (request) => {

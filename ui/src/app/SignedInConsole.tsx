@@ -149,7 +149,11 @@ export function SignedInConsole({
               <DrawerPanelsContext.Provider value={DRAWER_PANELS}>
                 <TolvaneEventsContext.Provider value={TOLVANE_EVENT_LIST}>
                   <SettingsCardsContext.Provider value={SETTINGS_CARDS}>
-                    <ConsoleFrame pages={SECTION_PAGES} profileDialogs={ProfileDialogs} aiPanel={OrvinPanel} />
+                    <ConsoleFrame
+                      pages={SECTION_PAGES}
+                      profileDialogs={ProfileDialogs}
+                      aiPanel={OrvinPanel}
+                    />
                   </SettingsCardsContext.Provider>
                 </TolvaneEventsContext.Provider>
               </DrawerPanelsContext.Provider>
