@@ -81,7 +81,7 @@ export const SCREENS: Screen[] = [
     show: (p) => sectionTitle(p, 'Activity Logs').waitFor(),
   },
   {
-    name: 'a section still to come',
+    name: 'analytics',
     who: 'superAdmin',
     path: '/analytics',
     show: (p) => sectionTitle(p, 'Analytics').waitFor(),

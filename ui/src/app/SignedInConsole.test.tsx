@@ -124,7 +124,6 @@ describe('console frame: sections', () => {
     await user.click(screen.getByRole('button', { name: 'Analytics' }));
     expect(window.location.pathname).toBe('/analytics');
     expect(screen.getByRole('heading', { level: 1, name: 'Analytics' })).toBeInTheDocument();
-    expect(screen.getByText('Analytics is coming soon')).toBeInTheDocument();
     expect(search).toHaveValue('');
     expect(search).toBeDisabled();
 
