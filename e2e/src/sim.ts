@@ -45,6 +45,9 @@ export const sim = {
   /** Plants a failure: the next `times` matching calls answer `status`. */
   fail: (rule: { method: string; path: string; status: number; message?: string; times?: number }) =>
     call('POST', '/__sim/fail', rule),
+  /** An install held for approval on a machine, with a snapshot of the screen. */
+  holdInstall: (vmId: string, processName: string): Promise<{ id: string }> =>
+    call('POST', '/__sim/install-requests', { vmId, processName }),
 };
 
 /** The first demo account matching `match`; fails loudly when the seed no longer has one. */
