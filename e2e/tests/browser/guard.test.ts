@@ -22,17 +22,27 @@ async function accessibleInBothThemes(page: Page, selector: string): Promise<voi
     await applyTheme(page, theme);
     expect(await seriousViolations(page, selector), `${selector} in ${theme}`).toEqual([]);
   }
+  await applyTheme(page, 'light');
 }
 
-async function signIn(page: Page, url: string, section: string): Promise<void> {
+const FILTER_PANEL = 'section[aria-label="Website & GitHub filter"]';
+const GUARD_TAB = '[role="dialog"] [role="tabpanel"]';
+
+/** Signs in at `url`; the returned wait resolves once the monitor hub the sign-in opened is live. */
+async function signIn(page: Page, url: string, section: string): Promise<() => Promise<void>> {
   const admin = await superAdmin();
+  const live = hubLive(page);
   await page.goto(url);
   await submitSignIn(page, admin.email, admin.password);
   await sectionTitle(page, section).waitFor();
+  return live;
 }
 
 const filterOf = async (vmId: string): Promise<FilterPolicy> =>
   (await asSuperAdmin<FilterPolicy>('GET', `/api/web-filter-policies/vm/${vmId}`)).body;
+
+const globalFilter = async (): Promise<FilterPolicy> =>
+  (await asSuperAdmin<FilterPolicy>('GET', '/api/web-filter-policies/global')).body;
 
 /** A machine that follows the global lists (version 0 of its own). */
 async function followingVm(): Promise<VmRecord> {
@@ -40,7 +50,7 @@ async function followingVm(): Promise<VmRecord> {
   throw new Error('the demo estate has no machine following the global website filter');
 }
 
-/** The drawer's Guard tab of a machine, from the Virtual Machines page. */
+/** The drawer's Guard tab of a machine, on the Virtual Machines page with the table loaded. */
 async function openGuardTab(page: Page, vm: VmRecord): Promise<Locator> {
   const row = page
     .getByRole('table', { name: 'Virtual machines' })
@@ -50,7 +60,7 @@ async function openGuardTab(page: Page, vm: VmRecord): Promise<Locator> {
   const drawer = page.getByRole('dialog', { name: `${vm.name} details` });
   await settled(drawer);
   await drawer.getByRole('tab', { name: 'Guard' }).click();
-  await drawer.getByText('GitHub Guard & controls').waitFor();
+  await drawer.getByRole('heading', { name: /^GitHub Guard & controls/ }).waitFor();
   return drawer;
 }
 
@@ -60,24 +70,33 @@ describe('website and GitHub guard (browser)', () => {
     { timeout: 120_000 },
     async ({ page, consoleUrl }) => {
       const vm = await followingVm();
-      await signIn(page, consoleUrl('/policies'), 'Policies');
-      const blocked = page.getByRole('textbox', { name: 'Blocked websites', exact: true });
-      await blocked.waitFor();
-      await page
+      const before = await globalFilter();
+      const live = await signIn(page, consoleUrl('/policies'), 'Policies');
+      const panel = page.getByRole('region', { name: 'Website & GitHub filter' });
+      const blocked = panel.getByRole('textbox', { name: 'Blocked websites', exact: true });
+      await expect.poll(() => blocked.inputValue()).toBe(before.blockedDomains.join('\n'));
+      await panel
         .getByRole('note', { name: 'Guard compliance' })
         .getByText(/blocking websites right now/)
         .waitFor();
-      await accessibleInBothThemes(page, 'main');
+      const save = panel.getByRole('button', { name: 'Save filter' });
+      expect(await save.isDisabled()).toBe(true);
 
-      await blocked.press('End');
-      await blocked.pressSequentially('\nebey.com\nnews.example');
-      await page.getByText('did you mean ebay.com?', { exact: false }).waitFor();
-      await page.getByRole('button', { name: 'Save filter' }).click();
-      await page.getByText('Saved. Machines pick it up within a few minutes.', { exact: false }).waitFor();
-      const global = (await asSuperAdmin<FilterPolicy>('GET', '/api/web-filter-policies/global')).body;
-      expect(global.blockedDomains).toEqual(expect.arrayContaining(['ebey.com', 'news.example']));
+      // A malformed entry holds the save back; the lookalike only warns.
+      await blocked.fill([...before.blockedDomains, 'ebey.com', 'news example'].join('\n'));
+      await panel.getByText('contains a space', { exact: false }).waitFor();
+      expect(await save.isDisabled()).toBe(true);
+      await blocked.fill([...before.blockedDomains, 'ebey.com', 'news.example'].join('\n'));
+      await panel.getByText('did you mean ebay.com?', { exact: false }).waitFor();
+      await accessibleInBothThemes(page, FILTER_PANEL);
+      await save.click();
+      await panel.getByText('Saved. Machines pick it up within a few minutes.', { exact: false }).waitFor();
+      expect((await globalFilter()).blockedDomains).toEqual([
+        ...before.blockedDomains,
+        'ebey.com',
+        'news.example',
+      ]);
 
-      const live = hubLive(page);
       await page
         .getByRole('navigation', { name: 'Sections' })
         .getByRole('button', { name: 'Virtual Machines' })
@@ -89,45 +108,49 @@ describe('website and GitHub guard (browser)', () => {
       await expect.poll(() => machineBlocked.inputValue()).toContain('ebey.com');
       expect(await machineBlocked.inputValue()).toContain('news.example');
       await drawer.getByText('did you mean ebay.com?', { exact: false }).waitFor();
-      await accessibleInBothThemes(page, '[role="dialog"]');
+      await accessibleInBothThemes(page, GUARD_TAB);
     },
   );
 
-  test('sets and clears the organisation token, which is never shown again', async ({ page, consoleUrl }) => {
-    const secret = 'github_pat_11E2E0000000_neverShownAgain';
-    await signIn(page, consoleUrl('/policies'), 'Policies');
-    const input = page.getByLabel('GitHub organization token');
-    await input.waitFor();
-    await page.getByText('Not configured', { exact: true }).waitFor();
-    await input.fill(secret);
-    await page.getByRole('button', { name: 'Save token' }).click();
-    await page.getByText('Token saved.').waitFor();
-    await page.getByText(/^Configured · /).waitFor();
-    expect(await input.inputValue()).toBe('');
-    expect(await input.getAttribute('placeholder')).toBe('Paste a new token to replace the configured one');
-    expect(await page.content()).not.toContain('neverShownAgain');
-    const stored = await asSuperAdmin<FilterPolicy>('GET', '/api/web-filter-policies/global');
-    expect(stored.body.gitHubOrgTokenConfigured).toBe(true);
-    expect(JSON.stringify(stored.body)).not.toContain('neverShownAgain');
+  test(
+    'sets and clears the organisation token, which is never shown again',
+    { timeout: 120_000 },
+    async ({ page, consoleUrl }) => {
+      const secret = 'github_pat_11E2E0000000_neverShownAgain';
+      await signIn(page, consoleUrl('/policies'), 'Policies');
+      const panel = page.getByRole('region', { name: 'Website & GitHub filter' });
+      const input = panel.getByLabel('GitHub organization token');
+      await input.waitFor();
+      await panel.getByText('Not configured', { exact: true }).waitFor();
+      await input.fill(secret);
+      await panel.getByRole('button', { name: 'Save token' }).click();
+      await panel.getByText('Token saved.').waitFor();
+      await panel.getByText(/^Configured · /).waitFor();
+      expect(await input.inputValue()).toBe('');
+      expect(await input.getAttribute('placeholder')).toBe('Paste a new token to replace the configured one');
+      expect(await page.content()).not.toContain('neverShownAgain');
+      const stored = await globalFilter();
+      expect(stored.gitHubOrgTokenConfigured).toBe(true);
+      expect(JSON.stringify(stored)).not.toContain('neverShownAgain');
 
-    await page.getByRole('button', { name: 'Clear', exact: true }).click();
-    const dialog = page.getByRole('dialog', { name: 'Clear the GitHub org token' });
-    await settled(dialog);
-    await accessibleInBothThemes(page, '[role="dialog"]');
-    await dialog.getByRole('button', { name: 'Clear' }).click();
-    await page.getByText('Token cleared.').waitFor();
-    await page.getByText('Not configured', { exact: true }).waitFor();
-    expect((await asSuperAdmin<FilterPolicy>('GET', '/api/web-filter-policies/global')).body).toMatchObject({
-      gitHubOrgTokenConfigured: false,
-    });
-  });
+      await panel.getByRole('button', { name: 'Clear', exact: true }).click();
+      const dialog = page.getByRole('dialog', { name: 'Clear the GitHub org token' });
+      await settled(dialog);
+      await accessibleInBothThemes(page, '[role="dialog"]');
+      await dialog.getByRole('button', { name: 'Clear' }).click();
+      await panel.getByText('Token cleared.').waitFor();
+      await panel.getByText('Not configured', { exact: true }).waitFor();
+      expect((await globalFilter()).gitHubOrgTokenConfigured).toBe(false);
+    },
+  );
 
   test(
     'approves GitHub accounts on one machine with a warning, then meets a stale filter version',
     { timeout: 120_000 },
     async ({ page, consoleUrl }) => {
       const vm = (await allVms()).find((v) => v.employeeName === 'Jane Doe')!;
-      await signIn(page, consoleUrl('/vms'), 'Virtual Machines');
+      const live = await signIn(page, consoleUrl('/vms'), 'Virtual Machines');
+      await live();
       const drawer = await openGuardTab(page, vm);
 
       const name = drawer.getByPlaceholder('GitHub username, e.g. octocat');
@@ -151,7 +174,7 @@ describe('website and GitHub guard (browser)', () => {
         `/api/web-filter-policies/vm/${vm.id}/github-accounts`,
       );
       expect(accounts.body).toEqual({ logins: ['jane-doe', 'octocat', 'nobody-here-2026'], version: 2 });
-      await accessibleInBothThemes(page, '[role="dialog"]');
+      await accessibleInBothThemes(page, GUARD_TAB);
 
       // Another administrator saves this machine's lists meanwhile: the panel still holds the older version.
       const current = await filterOf(vm.id);
@@ -172,7 +195,7 @@ describe('website and GitHub guard (browser)', () => {
       const refusal = drawer.getByRole('alert').filter({ hasText: 'changed by someone else' });
       await refusal.waitFor();
       expect((await filterOf(vm.id)).enforcementMode).toBe('Audit');
-      await accessibleInBothThemes(page, '[role="dialog"]');
+      await accessibleInBothThemes(page, GUARD_TAB);
       await refusal.getByRole('button', { name: 'Reload' }).click();
       await expect
         .poll(() => drawer.getByRole('textbox', { name: /^Blocked websites/ }).inputValue())

@@ -218,7 +218,7 @@ export function FilterPanel({ switches }: { switches: FilterSwitches }): ReactEl
   };
 
   return (
-    <Panel glass title="Website & GitHub filter">
+    <Panel glass title="Website & GitHub filter" aria-label="Website & GitHub filter">
       <div className={styles.panel}>
         <p className={styles.intro}>{INTRO}</p>
         {filter.loadError && (
