@@ -39,24 +39,24 @@ describe('media retention (browser)', () => {
       await page.goto(consoleUrl('/screenshots'));
       const panel = page.getByRole('region', { name: 'Save to this computer' });
       await panel.getByText('Saving is done by the Orvalis desktop app').waitFor();
-      await expect(panel.getByText(/Last saved: .* on OFFICE-PC\./)).toBeVisible();
+      await panel.getByText(/Last saved: .* on OFFICE-PC\./).waitFor();
       await expectAccessibleInBothThemes(page, 'main');
 
       await page.getByRole('button', { name: /Auto delete after 24 hours/ }).click();
       const dialog = page.getByRole('dialog', { name: 'Storage and retention' });
       await settled(dialog);
-      await expect(dialog.getByRole('heading', { name: 'Recordings' })).toHaveCount(0);
+      expect(await dialog.getByRole('heading', { name: 'Recordings' }).count()).toBe(0);
       await dialog.getByRole('combobox', { name: 'Screenshots retention period' }).selectOption('custom');
       await dialog.getByRole('spinbutton', { name: 'Custom period' }).fill('1');
       await expectAccessibleInBothThemes(page, '[role="dialog"]');
       await dialog.getByRole('button', { name: 'Save policy' }).click();
       const confirm = dialog.getByRole('button', { name: /^Save and delete \d/ });
       await confirm.waitFor();
-      await expect(dialog.getByText(/are already older than 1 hour\./)).toBeVisible();
+      await dialog.getByText(/are already older than 1 hour\./).waitFor();
       await expectAccessibleInBothThemes(page, '[role="dialog"]');
 
       await dialog.getByRole('button', { name: 'Keep current policy' }).click();
-      await expect(confirm).toHaveCount(0);
+      await confirm.waitFor({ state: 'detached' });
       const overview = await asSuperAdmin<{ screenshots: { hours: number } }>('GET', '/api/data-retention');
       expect(overview.screenshots.hours).toBe(24);
       await dialog.getByRole('button', { name: 'Save policy' }).click();
@@ -87,8 +87,8 @@ describe('media retention (browser)', () => {
       await page.getByRole('button', { name: /Auto delete/ }).click();
       const dialog = page.getByRole('dialog', { name: 'Storage and retention' });
       await dialog.getByText('You can view these policies.', { exact: false }).waitFor();
-      await expect(dialog.getByRole('button', { name: 'Save policy' })).toHaveCount(0);
-      await expect(dialog.getByRole('switch', { name: 'Auto delete recordings' })).toBeDisabled();
+      expect(await dialog.getByRole('button', { name: 'Save policy' }).count()).toBe(0);
+      expect(await dialog.getByRole('switch', { name: 'Auto delete recordings' }).isDisabled()).toBe(true);
       await expectAccessibleInBothThemes(page, '[role="dialog"]');
     },
   );

@@ -256,11 +256,10 @@ describe('archive sync with the stand-in', { timeout: 120_000 }, () => {
         ),
     };
     const again = await engineWith(tampered, new MemoryHost(), recordingTimers());
-    const saved = await again.runPass();
-    expect(saved).toBe(0);
-    expect(again.getState().lastError).toBe(
-      `1 file could not be saved: The server refused 1 saved file(s): ${first!.key}: saved size ${first!.sizeBytes! + 1} bytes differs from the stored ${first!.sizeBytes} bytes.`,
-    );
+    // Nothing else waits, so nothing was saved: the pass fails with the service's reason.
+    const refused = `1 file could not be saved: The server refused 1 saved file(s): ${first!.key}: saved size ${first!.sizeBytes! + 1} bytes differs from the stored ${first!.sizeBytes} bytes.`;
+    await expect(again.runPass()).rejects.toThrow(refused);
+    expect(again.getState().lastError).toBe(refused);
   });
 
   it('sends the receipts it has before a failing pass ends', async () => {
