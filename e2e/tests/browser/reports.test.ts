@@ -107,7 +107,7 @@ describe('what the agents report (browser)', () => {
     { timeout: 120_000 },
     async ({ page, consoleUrl }) => {
       await signIn(page, consoleUrl('/analytics'), 'Analytics');
-      const productive = page.getByRole('region', { name: 'Productive' });
+      const productive = page.getByRole('region', { name: 'Productive', exact: true });
       await productive.waitFor();
       const before = await productive.textContent();
       const rules = page.getByRole('region', { name: 'What counts as productive' });

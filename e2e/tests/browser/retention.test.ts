@@ -82,7 +82,8 @@ describe('media retention (browser)', () => {
       );
       await page.goto(consoleUrl('/'));
       await submitSignIn(page, monitor.email, monitor.password);
-      await sectionTitle(page, 'Dashboard').waitFor();
+      // A Read-Only Monitor's first section is Employees.
+      await sectionTitle(page, 'Employees').waitFor();
       await page.goto(consoleUrl('/recordings'));
       await page.getByRole('button', { name: /Auto delete/ }).click();
       const dialog = page.getByRole('dialog', { name: 'Storage and retention' });
