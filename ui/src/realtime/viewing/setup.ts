@@ -41,16 +41,20 @@ export interface SetupOptions {
   warn?: (text: string) => void;
 }
 
-type TunableReceiver = RTCRtpReceiver & { jitterBufferTarget?: number | null };
+type TunableReceiver = RTCRtpReceiver & {
+  jitterBufferTarget?: number | null;
+  playoutDelayHint?: number | null;
+};
 
 /**
  * Asks the receiver to show each frame as soon as it is decoded rather than hold it for smooth playout:
- * a live screen is worth more now than even. Only where `jitterBufferTarget` exists (current Chromium):
- * the host's Chromium 102 has just `playoutDelayHint`, and a zero hint there left a stream window's
- * picture without a single rendered frame.
+ * a live screen is worth more now than even. Current Chromium takes `jitterBufferTarget` (milliseconds),
+ * the host's Chromium 102 only `playoutDelayHint` (seconds).
  */
 export function preferLowLatency(receiver: RTCRtpReceiver): void {
-  if ('jitterBufferTarget' in receiver) (receiver as TunableReceiver).jitterBufferTarget = 0;
+  const r = receiver as TunableReceiver;
+  if ('jitterBufferTarget' in receiver) r.jitterBufferTarget = 0;
+  else if ('playoutDelayHint' in receiver) r.playoutDelayHint = 0;
 }
 
 const errorText = (error: unknown): string => (error instanceof Error ? error.message : String(error));
