@@ -86,9 +86,10 @@ const stopsOf = async (sessionId: string): Promise<string[]> =>
     .map((e) => String(e.metadata.reason));
 
 describe('stream windows (desktop host)', () => {
-  // Skipped, not passing: since the simulated agents answer over the hub, a stream window in the host
-  // renders no frame (three runs: "timed out waiting for frames in the first window; last: 0"), while
-  // the console window's tiles and the browser's stream window still play. To be found and mended.
+  // Skipped, not passing: a stream window in the host now renders no frame (three runs: "timed out
+  // waiting for frames in the first window; last: 0") while the console window's tiles and the
+  // browser's stream window play. Cause not found yet; the agents now answering over the hub is the
+  // first suspect.
   test.skip(
     'two machines in windows of their own beside the console; closing one stops only its session',
     async ({ page, host, desktop }) => {
