@@ -96,7 +96,12 @@ export function RulesPanel({ canEdit, onRulesChanged }: RulesPanelProps): ReactE
   const placeholder = RULE_FIELDS.find((f) => f.value === field)?.placeholder;
 
   return (
-    <Panel glass title="What counts as productive" className={styles.rules}>
+    <Panel
+      glass
+      title="What counts as productive"
+      aria-label="What counts as productive"
+      className={styles.rules}
+    >
       <p className={styles.explain}>
         Rules are matched as case-insensitive text against one field. The lowest priority number wins; at
         equal priority the longer, more specific pattern wins. Anything no rule covers stays uncategorised.
