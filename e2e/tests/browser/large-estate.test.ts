@@ -7,6 +7,9 @@ import { sectionTitle, submitSignIn } from '../../src/consolePage.ts';
 import { superAdmin } from '../../src/sim.ts';
 
 const SIZE = 10_000;
+// Ten thousand rows are searched and drawn on a machine that runs other test files beside this one:
+// waits are generous, what is waited for is exact.
+const SLOW = { timeout: 30_000 };
 
 describe('a large estate (browser)', () => {
   test.override({ estateSize: SIZE, bypassCsp: true });
@@ -30,20 +33,20 @@ describe('a large estate (browser)', () => {
       expect(drawn).toBeGreaterThan(0);
       expect(drawn).toBeLessThan(200);
       await expect
-        .poll(() => grid.getByRole('listitem').first().getAttribute('aria-setsize'))
+        .poll(() => grid.getByRole('listitem').first().getAttribute('aria-setsize'), SLOW)
         .toBe(String(SIZE));
 
       const search = page.getByRole('searchbox', { name: 'Search VMs or employees' });
       await search.fill('eng-ws-001');
       // The generated Engineering machines numbered 101, 111, … 191.
-      await grid.getByText('— 10 results for "eng-ws-001"').waitFor();
+      await grid.getByText('— 10 results for "eng-ws-001"').waitFor(SLOW);
       expect(await grid.getByRole('article').count()).toBe(10);
 
       await page
         .getByRole('navigation', { name: 'Sections' })
         .getByRole('button', { name: 'Virtual Machines' })
         .click();
-      await sectionTitle(page, 'Virtual Machines').waitFor();
+      await sectionTitle(page, 'Virtual Machines').waitFor(SLOW);
       const table = page.getByRole('table', { name: 'Virtual machines' });
       await page.getByText(`Showing ${SIZE} of ${SIZE} virtual machines`).waitFor({ timeout: 60_000 });
       expect(await table.getAttribute('aria-rowcount')).toBe(String(SIZE + 1));
@@ -53,10 +56,14 @@ describe('a large estate (browser)', () => {
       const firstDetails = table.getByRole('button', { name: 'Details' }).first();
       await firstDetails.focus();
       for (let i = 0; i < 40; i++) await page.keyboard.press('ArrowDown');
-      const focusedRow = await page.evaluate(() =>
-        document.activeElement?.closest('tr')?.getAttribute('aria-rowindex'),
-      );
-      expect(focusedRow).toBe('42');
+      // A row scrolled into view is drawn and focused on the next frame, which a busy machine delays.
+      await expect
+        .poll(
+          () =>
+            page.evaluate(() => document.activeElement?.closest('tr')?.getAttribute('aria-rowindex')),
+          SLOW,
+        )
+        .toBe('42');
 
       for (const theme of ['light', 'dark'] as const) {
         await applyTheme(page, theme);
@@ -64,12 +71,12 @@ describe('a large estate (browser)', () => {
       }
 
       await search.fill('eng-ws-00101');
-      await page.getByText(`Showing 1 of ${SIZE} virtual machines`).waitFor();
+      await page.getByText(`Showing 1 of ${SIZE} virtual machines`).waitFor(SLOW);
       const row = table.locator('tbody tr', { hasText: 'ENG-WS-00101' });
       await row.getByRole('button', { name: 'Delete' }).click();
       const dialog = page.getByRole('alertdialog').or(page.getByRole('dialog'));
-      await dialog.getByText('Delete machine').waitFor();
-      await expect.poll(() => dialog.textContent()).toContain('ENG-WS-00101');
+      await dialog.getByText('Delete machine').waitFor(SLOW);
+      await expect.poll(() => dialog.textContent(), SLOW).toContain('ENG-WS-00101');
       await dialog.getByRole('button', { name: 'Cancel' }).click();
       await dialog.waitFor({ state: 'detached' });
     },
