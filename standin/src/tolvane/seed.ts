@@ -2,6 +2,8 @@ import type { AppContext } from '../context.ts';
 import { allVms } from '../workstations/store.ts';
 import { seedDefaultCatalog, upsertRule } from './catalog-store.ts';
 import { reportFilterEvent } from './events.ts';
+import { seedDefaultDenylist } from './lists-store.ts';
+import { seedTemplates } from './policies-store.ts';
 import { saveRetentionDays, saveSeverityPolicy, severityPolicy, RETENTION } from './events-store.ts';
 
 /** A repeatable sequence, so the demo history is the same on every reset. */
@@ -20,6 +22,8 @@ function seeded(seed: number): () => number {
 export function seedTolvane(ctx: AppContext): void {
   const now = ctx.sim.clock.now();
   seedDefaultCatalog(ctx.db, now);
+  seedDefaultDenylist(ctx.db, now);
+  seedTemplates(ctx.db, now);
   saveSeverityPolicy(ctx.db, severityPolicy(ctx.db));
   saveRetentionDays(ctx.db, RETENTION.initial);
   const org = (
