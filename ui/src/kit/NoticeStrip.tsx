@@ -25,9 +25,16 @@ export interface NoticeStripProps {
   notice: Notice | null;
   onDismiss: () => void;
   className?: string;
+  /** How long a success or info notice stays, when a page asks for other than the usual. */
+  lifetimeMs?: number;
 }
 
-export function NoticeStrip({ notice, onDismiss, className }: NoticeStripProps): ReactElement | null {
+export function NoticeStrip({
+  notice,
+  onDismiss,
+  className,
+  lifetimeMs = NOTICE_LIFETIME_MS,
+}: NoticeStripProps): ReactElement | null {
   const dismissRef = useRef(onDismiss);
   useEffect(() => {
     dismissRef.current = onDismiss;
@@ -35,9 +42,9 @@ export function NoticeStrip({ notice, onDismiss, className }: NoticeStripProps):
 
   useEffect(() => {
     if (!notice || notice.tone === 'error') return undefined;
-    const timer = window.setTimeout(() => dismissRef.current(), NOTICE_LIFETIME_MS);
+    const timer = window.setTimeout(() => dismissRef.current(), lifetimeMs);
     return () => window.clearTimeout(timer);
-  }, [notice]);
+  }, [notice, lifetimeMs]);
 
   if (!notice) return null;
   const Icon = ICONS[notice.tone];

@@ -2,6 +2,7 @@
 import type { ComponentType } from 'react';
 import { ActivityPage } from './ActivityPage';
 import { CategoriesPage } from './CategoriesPage';
+import { ListPage } from './ListPage';
 import type { SectionId } from './sections';
 import { ServicesPage } from './ServicesPage';
 import { SettingsPage } from './SettingsPage';
@@ -14,8 +15,8 @@ export interface TolvanePageProps {
 export const TOLVANE_PAGES: Readonly<Record<SectionId, ComponentType<TolvanePageProps> | null>> = {
   services: ServicesPage,
   categories: CategoriesPage,
-  denylist: null,
-  allowlist: null,
+  denylist: () => <ListPage kind="deny" />,
+  allowlist: () => <ListPage kind="allow" />,
   'google-workspace': null,
   'file-transfer': null,
   github: null,

@@ -9,6 +9,8 @@ export interface PageStatus {
   notice: Notice | null;
   dismiss: () => void;
   showError: (text: string) => void;
+  /** A success notice for an action that ran outside `run` (a confirmation dialog). */
+  showNotice: (text: string) => void;
   /** Runs one action at a time; the action answers the notice to show (or nothing). */
   run: (action: () => Promise<string | void>) => Promise<boolean>;
 }
@@ -38,5 +40,6 @@ export function usePageStatus(): PageStatus {
 
   const dismiss = useCallback(() => setNotice(null), []);
   const showError = useCallback((text: string) => setNotice({ tone: 'error', text }), []);
-  return { busy, notice, dismiss, showError, run };
+  const showNotice = useCallback((text: string) => setNotice({ tone: 'success', text }), []);
+  return { busy, notice, dismiss, showError, showNotice, run };
 }
