@@ -3,6 +3,7 @@ import type { ComponentType } from 'react';
 import { ActivityPage } from './ActivityPage';
 import { CategoriesPage } from './CategoriesPage';
 import { ListPage } from './ListPage';
+import { PoliciesPage } from './PoliciesPage';
 import type { SectionId } from './sections';
 import { ServicesPage } from './ServicesPage';
 import { SettingsPage } from './SettingsPage';
@@ -20,7 +21,7 @@ export const TOLVANE_PAGES: Readonly<Record<SectionId, ComponentType<TolvanePage
   'google-workspace': null,
   'file-transfer': null,
   github: null,
-  policies: null,
+  policies: PoliciesPage,
   activity: ActivityPage,
   settings: ({ canManageSettings }) => <SettingsPage canManage={canManageSettings} />,
 };
