@@ -2,6 +2,9 @@
 import type { ComponentType } from 'react';
 import { ActivityPage } from './ActivityPage';
 import { CategoriesPage } from './CategoriesPage';
+import { FileTransferPage } from './FileTransferPage';
+import { GitHubPage } from './GitHubPage';
+import { GoogleWorkspacePage } from './GoogleWorkspacePage';
 import { ListPage } from './ListPage';
 import { PoliciesPage } from './PoliciesPage';
 import type { SectionId } from './sections';
@@ -18,9 +21,9 @@ export const TOLVANE_PAGES: Readonly<Record<SectionId, ComponentType<TolvanePage
   categories: CategoriesPage,
   denylist: () => <ListPage kind="deny" />,
   allowlist: () => <ListPage kind="allow" />,
-  'google-workspace': null,
-  'file-transfer': null,
-  github: null,
+  'google-workspace': GoogleWorkspacePage,
+  'file-transfer': FileTransferPage,
+  github: GitHubPage,
   policies: PoliciesPage,
   activity: ActivityPage,
   settings: ({ canManageSettings }) => <SettingsPage canManage={canManageSettings} />,
