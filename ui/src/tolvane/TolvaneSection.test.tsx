@@ -59,15 +59,20 @@ describe('Tolvane section', () => {
     expect(window.localStorage.getItem('tolvane.nav')).toBe('governance|');
   });
 
-  it('opens a section from its card, comes back with the tab button, and shows later sections as coming soon', async () => {
+  it('opens a section from its card and comes back with the tab button', async () => {
     window.localStorage.setItem('tolvane.nav', 'data|');
+    server.use(
+      http.get(api('/api/tolvane/github/:what'), () => HttpResponse.json([])),
+      http.get(api('/api/tolvane/google-workspace/policies'), () => HttpResponse.json([])),
+      http.get(api('/api/tolvane/policies/assignable-employees'), () => HttpResponse.json([])),
+    );
     open(['TolvaneView']);
     await userEvent.click(screen.getByRole('button', { name: /^GitHub Access Control/ }));
-    expect(screen.getByText('GitHub Access Control is coming soon')).toBeInTheDocument();
+    expect(screen.getByRole('heading', { level: 2, name: 'GitHub Access Control' })).toBeInTheDocument();
     expect(window.localStorage.getItem('tolvane.nav')).toBe('data|github');
     await userEvent.click(screen.getByRole('button', { name: 'Data' }));
     await userEvent.click(screen.getByRole('button', { name: /^Google Workspace/ }));
-    expect(screen.getByText('Google Workspace is coming soon')).toBeInTheDocument();
+    expect(await screen.findByText('No Google Workspace services returned.')).toBeInTheDocument();
     // The current tab, chosen again, closes the section as well.
     await userEvent.click(screen.getByRole('tab', { name: 'Data' }));
     expect(screen.getByRole('button', { name: /^File Transfer & DLP/ })).toBeInTheDocument();

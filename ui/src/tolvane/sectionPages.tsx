@@ -1,4 +1,4 @@
-// Which page each Tolvane section shows. A section left at null shows "coming soon" until its page lands.
+// Which page each Tolvane section shows. A section left at null would show "coming soon".
 import type { ComponentType } from 'react';
 import { ActivityPage } from './ActivityPage';
 import { CategoriesPage } from './CategoriesPage';
