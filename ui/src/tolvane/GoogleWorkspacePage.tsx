@@ -104,20 +104,22 @@ export function GoogleWorkspacePage(): ReactElement {
                         <Button
                           size="sm"
                           variant={view.effectiveDecision === 'Allow' ? 'primary' : 'secondary'}
-                          aria-label={`Allow ${s.label} for everyone`}
                           disabled={status.busy}
                           onClick={() => change(() => saveGooglePolicy(s.key, 'Allow', { scopeLevel: 0 }))}
                         >
-                          Allow everyone
+                          {/* The service's name is read out, not shown: "Allow Gmail for everyone". */}
+                          Allow
+                          <span className="ov-visually-hidden"> {s.label} for</span> everyone
                         </Button>
                         <Button
                           size="sm"
                           variant={view.effectiveDecision === 'Block' ? 'danger' : 'secondary'}
-                          aria-label={`Block ${s.label} for everyone`}
                           disabled={status.busy}
                           onClick={() => change(() => saveGooglePolicy(s.key, 'Block', { scopeLevel: 0 }))}
                         >
-                          Block everyone
+                          {/* The service's name is read out, not shown: "Block Gmail for everyone". */}
+                          Block
+                          <span className="ov-visually-hidden"> {s.label} for</span> everyone
                         </Button>
                       </>
                     )}
