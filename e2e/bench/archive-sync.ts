@@ -76,10 +76,11 @@ async function floor(page: Page, items: Pending[], token: string): Promise<{ ms:
   );
 }
 
+const median = (xs: number[]): number => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)] ?? 0;
+
 /** Medians of the host's trace lines for the writes: receiving the body and running the write. */
 function hostSide(stderr: string): string {
   const rows = [...stderr.matchAll(/command archive_write_file: \d+ B, body ([\d.]+) ms, run ([\d.]+) ms/g)];
-  const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)] ?? 0;
   const body = median(rows.map((r) => Number(r[1])));
   const run = median(rows.map((r) => Number(r[2])));
   return `host side (medians of ${rows.length} writes): body received in ${body.toFixed(1)} ms, write ran ${run.toFixed(1)} ms`;
@@ -156,21 +157,16 @@ async function main(): Promise<void> {
       const during = tasks.filter((t) => t.start >= first && t.start <= last);
       // Where an item's time goes, as the page sees it: the download, the write call, and the
       // time between one write's answer and the next download's start (the page's own work).
-      const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)] ?? 0;
-      const gaps = downloads
-        .slice(1)
-        .map(
-          (d) =>
-            d.startTime -
-            Math.max(...writes.filter((w) => w.responseEnd <= d.startTime).map((w) => w.responseEnd), first),
-        );
+      const writeEnds = writes.map((w) => w.responseEnd);
       return {
         ms: last - first,
         downloads: downloads.length,
         longest: Math.max(0, ...during.map((t) => t.duration)),
-        downloadMs: median(downloads.map((d) => d.responseEnd - d.startTime)),
-        writeMs: median(writes.map((w) => w.responseEnd - w.startTime)),
-        gapMs: median(gaps),
+        downloadMs: downloads.map((d) => d.responseEnd - d.startTime),
+        writeMs: writes.map((w) => w.responseEnd - w.startTime),
+        gapMs: downloads
+          .slice(1)
+          .map((d) => d.startTime - Math.max(first, ...writeEnds.filter((end) => end <= d.startTime))),
       };
     });
 
@@ -187,7 +183,7 @@ async function main(): Promise<void> {
         row('engine pass', pass.ms, p),
         `ratio pass / floor: ${(f.mbPerS ? p.mbPerS / f.mbPerS : 0).toFixed(2)} (goal >= 0.8)`,
         `longest task during the pass: ${pass.longest.toFixed(0)} ms (goal <= 100 ms)`,
-        `per item in the pass (medians): download ${pass.downloadMs.toFixed(1)} ms, write call ${pass.writeMs.toFixed(1)} ms, page between ${pass.gapMs.toFixed(1)} ms`,
+        `per item in the pass (medians): download ${median(pass.downloadMs).toFixed(1)} ms, write call ${median(pass.writeMs).toFixed(1)} ms, page between ${median(pass.gapMs).toFixed(1)} ms`,
         ...(trace ? [hostSide(host.stderr())] : []),
         '',
       ].join('\n'),
