@@ -133,6 +133,10 @@ async function main(): Promise<void> {
           tasks.push({ start: entry.startTime, duration: entry.duration });
       }).observe({ entryTypes: ['longtask'] });
     });
+    // ARCHIVE_BENCH_REDUCED_MOTION=1 stops the console's continuous animations for the pass, to tell
+    // what their repainting costs the pass on this machine.
+    const reducedMotion = process.env.ARCHIVE_BENCH_REDUCED_MOTION === '1';
+    if (reducedMotion) await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
     await page.goto(`${APP_ORIGIN}/`);
     await (await page.waitForSelector('#signin-email'))!.type(admin.email);
     await (await page.waitForSelector('#signin-password'))!.type(admin.password);
@@ -178,7 +182,7 @@ async function main(): Promise<void> {
       `${name.padEnd(22)} ${(ms / 1000).toFixed(1).padStart(7)} s ${r.itemsPerS.toFixed(1).padStart(8)} items/s ${r.mbPerS.toFixed(1).padStart(7)} MB/s`;
     process.stdout.write(
       [
-        `archive sync: ${ITEMS} recordings, ${mb.toFixed(0)} MB (${pass.downloads} downloads in the pass)`,
+        `archive sync: ${ITEMS} recordings, ${mb.toFixed(0)} MB (${pass.downloads} downloads in the pass)${reducedMotion ? ', reduced motion' : ''}`,
         row('floor (download+write)', base.ms, f),
         row('engine pass', pass.ms, p),
         `ratio pass / floor: ${(f.mbPerS ? p.mbPerS / f.mbPerS : 0).toFixed(2)} (goal >= 0.8)`,
