@@ -28,7 +28,8 @@ async function control(path: string, body: unknown): Promise<unknown> {
     body: JSON.stringify(body),
   });
   if (!res.ok) throw new Error(`${path}: ${res.status} ${await res.text()}`);
-  return res.json();
+  // A reset answers 204 with no body.
+  return res.status === 204 ? null : res.json();
 }
 
 interface Pending {
@@ -75,12 +76,27 @@ async function floor(page: Page, items: Pending[], token: string): Promise<{ ms:
   );
 }
 
+const median = (xs: number[]): number => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)] ?? 0;
+
+/** Medians of the host's trace lines for the writes: receiving the body and running the write. */
+function hostSide(stderr: string): string {
+  const rows = [...stderr.matchAll(/command archive_write_file: \d+ B, body ([\d.]+) ms, run ([\d.]+) ms/g)];
+  const body = median(rows.map((r) => Number(r[1])));
+  const run = median(rows.map((r) => Number(r[2])));
+  return `host side (medians of ${rows.length} writes): body received in ${body.toFixed(1)} ms, write ran ${run.toFixed(1)} ms`;
+}
+
 async function main(): Promise<void> {
   await buildConsole();
   await buildHost();
   const standin = await startStandin();
   const desktop = await startDesktop();
-  const host = await startHost(desktop, { COMPUTERNAME: 'BENCH-DESK' });
+  // ORVALIS_TRACE_COMMANDS=1 adds the host's own timing of each write (receiving the body, running it).
+  const trace = process.env.ORVALIS_TRACE_COMMANDS === '1';
+  const host = await startHost(desktop, {
+    COMPUTERNAME: 'BENCH-DESK',
+    ORVALIS_TRACE_COMMANDS: trace ? '1' : '',
+  });
   const folder = mkdtempSync(join(tmpdir(), 'orvalis-bench-archive-'));
   try {
     await control('/reset', {});
@@ -117,6 +133,10 @@ async function main(): Promise<void> {
           tasks.push({ start: entry.startTime, duration: entry.duration });
       }).observe({ entryTypes: ['longtask'] });
     });
+    // ARCHIVE_BENCH_REDUCED_MOTION=1 stops the console's continuous animations for the pass, to tell
+    // what their repainting costs the pass on this machine.
+    const reducedMotion = process.env.ARCHIVE_BENCH_REDUCED_MOTION === '1';
+    if (reducedMotion) await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
     await page.goto(`${APP_ORIGIN}/`);
     await (await page.waitForSelector('#signin-email'))!.type(admin.email);
     await (await page.waitForSelector('#signin-password'))!.type(admin.password);
@@ -134,14 +154,23 @@ async function main(): Promise<void> {
         /\/api\/recordings\/.+\/content$/.test(new URL(e.name).pathname),
       );
       const receipts = entries.filter((e) => new URL(e.name).pathname === '/api/media-archive/receipts');
+      const writes = entries.filter((e) => new URL(e.name).pathname === '/invoke/archive_write_file');
       const first = Math.min(...downloads.map((e) => e.startTime));
       const last = Math.max(...receipts.map((e) => e.responseEnd));
       const tasks = (window as unknown as { longTasks: { start: number; duration: number }[] }).longTasks;
       const during = tasks.filter((t) => t.start >= first && t.start <= last);
+      // Where an item's time goes, as the page sees it: the download, the write call, and the
+      // time between one write's answer and the next download's start (the page's own work).
+      const writeEnds = writes.map((w) => w.responseEnd);
       return {
         ms: last - first,
         downloads: downloads.length,
         longest: Math.max(0, ...during.map((t) => t.duration)),
+        downloadMs: downloads.map((d) => d.responseEnd - d.startTime),
+        writeMs: writes.map((w) => w.responseEnd - w.startTime),
+        gapMs: downloads
+          .slice(1)
+          .map((d) => d.startTime - Math.max(first, ...writeEnds.filter((end) => end <= d.startTime))),
       };
     });
 
@@ -153,11 +182,13 @@ async function main(): Promise<void> {
       `${name.padEnd(22)} ${(ms / 1000).toFixed(1).padStart(7)} s ${r.itemsPerS.toFixed(1).padStart(8)} items/s ${r.mbPerS.toFixed(1).padStart(7)} MB/s`;
     process.stdout.write(
       [
-        `archive sync: ${ITEMS} recordings, ${mb.toFixed(0)} MB (${pass.downloads} downloads in the pass)`,
+        `archive sync: ${ITEMS} recordings, ${mb.toFixed(0)} MB (${pass.downloads} downloads in the pass)${reducedMotion ? ', reduced motion' : ''}`,
         row('floor (download+write)', base.ms, f),
         row('engine pass', pass.ms, p),
         `ratio pass / floor: ${(f.mbPerS ? p.mbPerS / f.mbPerS : 0).toFixed(2)} (goal >= 0.8)`,
         `longest task during the pass: ${pass.longest.toFixed(0)} ms (goal <= 100 ms)`,
+        `per item in the pass (medians): download ${median(pass.downloadMs).toFixed(1)} ms, write call ${median(pass.writeMs).toFixed(1)} ms, page between ${median(pass.gapMs).toFixed(1)} ms`,
+        ...(trace ? [hostSide(host.stderr())] : []),
         '',
       ].join('\n'),
     );

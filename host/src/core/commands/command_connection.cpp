@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
+#include <cstdio>
 
 #include "core/commands/command_server.h"
 
@@ -63,6 +64,13 @@ Result<QJsonValue> parseJsonValue(const QByteArray& text) {
 QByteArray serializeJsonValue(const QJsonValue& value) {
   const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
   return wrapped.mid(1, wrapped.size() - 2);
+}
+
+// A debug switch for measuring the channel from the host's side: one line per
+// command on stderr (name, body size, time to receive the body, time to run).
+bool tracing() {
+  static const bool on = qEnvironmentVariableIntValue("ORVALIS_TRACE_COMMANDS") == 1;
+  return on;
 }
 
 bool isHeaderList(const QByteArray& s) {
@@ -166,6 +174,7 @@ QByteArray CommandConnection::refusal(const HttpRequestHead& head) const {
 
 void CommandConnection::startRequest(const HttpRequestHead& head) {
   head_ = head;
+  if (tracing()) traceClock_.start();
   closeAfterResponse_ = head_.header("connection").toLower() == "close";
   if (head_.headers.contains("transfer-encoding")) {
     closeAfterResponse_ = true;
@@ -261,6 +270,7 @@ void CommandConnection::readBody() {
 
 void CommandConnection::runCommand() {
   phase_ = Phase::Running;
+  if (tracing()) bodyDoneAt_ = traceClock_.nsecsElapsed();
   const QByteArray path =
       head_.target.left(head_.target.indexOf('?') < 0 ? head_.target.size() : head_.target.indexOf('?'));
   if (!path.startsWith(kInvokePrefix)) {
@@ -295,15 +305,23 @@ void CommandConnection::runCommand() {
   }
   QPointer<CommandConnection> self(this);
   auto answered = std::make_shared<bool>(false);
-  server_.registry().dispatch(request, [self, answered](CommandResult result) {
-    if (*answered || !self) return;
-    *answered = true;
-    if (result.ok()) {
-      self->respond(200, "application/json", serializeJsonValue(result.value()), self->corsHeaders());
-    } else {
-      self->respondText(400, result.error());
-    }
-  });
+  const qint64 bodyBytes = request.body.size();
+  server_.registry().dispatch(
+      request, [self, answered, name = request.name, bodyBytes](CommandResult result) {
+        if (*answered || !self) return;
+        *answered = true;
+        if (tracing()) {
+          const qint64 now = self->traceClock_.nsecsElapsed();
+          std::fprintf(stderr, "orvalis: command %s: %lld B, body %.1f ms, run %.1f ms%s\n", qPrintable(name),
+                       static_cast<long long>(bodyBytes), double(self->bodyDoneAt_) / 1e6,
+                       double(now - self->bodyDoneAt_) / 1e6, result.ok() ? "" : " (failed)");
+        }
+        if (result.ok()) {
+          self->respond(200, "application/json", serializeJsonValue(result.value()), self->corsHeaders());
+        } else {
+          self->respondText(400, result.error());
+        }
+      });
 }
 
 HeaderList CommandConnection::corsHeaders() const {

@@ -6,6 +6,7 @@
 // stalls, ends the connection.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTcpSocket>
@@ -57,6 +58,9 @@ class CommandConnection : public QObject {
   QByteArray body_;
   qint64 bodyLength_ = 0;
   bool closeAfterResponse_ = false;
+  // ORVALIS_TRACE_COMMANDS=1: when the head came, when the body was complete.
+  QElapsedTimer traceClock_;
+  qint64 bodyDoneAt_ = 0;
 };
 
 }  // namespace orvalis
