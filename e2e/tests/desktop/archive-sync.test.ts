@@ -84,8 +84,22 @@ describe('archive sync in the desktop host', () => {
     const folder = mkdtempSync(join(tmpdir(), 'orvalis-e2e-sync-'));
     try {
       await control('POST', '/pause', {});
-      const recordings = await pending('Recording');
-      const screenshots = await pending('Screenshot');
+      const allRecordings = await pending('Recording');
+      const allScreenshots = await pending('Screenshot');
+      // The host saves a few of each kind; the rest were saved beforehand, as by another computer.
+      // This flow checks what is saved and where; how fast a pass goes is the sync bench's measure.
+      const recordings = allRecordings.slice(0, 8);
+      const screenshots = allScreenshots.slice(0, 8);
+      const elsewhere = [...allRecordings.slice(8), ...allScreenshots.slice(8)];
+      for (let i = 0; i < elsewhere.length; i += 100) {
+        const answer = await asSuperAdmin<{ rejected: string[] }>('POST', '/api/media-archive/receipts', {
+          deviceName: 'E2E-OTHER-DESK',
+          items: elsewhere
+            .slice(i, i + 100)
+            .map((m) => ({ kind: m.kind, key: m.key, sizeBytes: m.sizeBytes })),
+        });
+        expect(answer.rejected).toEqual([]);
+      }
       // One screenshot cannot be downloaded: it is skipped and the rest are saved regardless.
       const blocked = screenshots[0]!;
       await sim.fail({
@@ -149,7 +163,7 @@ describe('archive sync in the desktop host', () => {
         document.body.innerText.includes('Saved. Screenshots older than 1 hour'),
       );
 
-      const old = screenshots.filter(
+      const old = allScreenshots.filter(
         (s) => Date.parse(s.capturedUtc) < Date.now() - 3_600_000 && s !== blocked,
       );
       expect(old.length).toBeGreaterThan(0);
