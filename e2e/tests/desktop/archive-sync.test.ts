@@ -10,7 +10,7 @@ import type { Page } from 'puppeteer-core';
 import { describe, expect } from 'vitest';
 import { x11 } from '../../../host/tests/integration/desktop.mjs';
 import { byRole, DEVICE_NAME, test } from '../../src/hostFixture.ts';
-import { SERVICE_ORIGIN } from '../../src/settings.ts';
+import { APP_ORIGIN, SERVICE_ORIGIN } from '../../src/settings.ts';
 import { asSuperAdmin, sim, superAdmin } from '../../src/sim.ts';
 import { eventually } from '../../src/agents.ts';
 
@@ -137,7 +137,7 @@ describe('archive sync in the desktop host', () => {
       });
 
       // The panel shows the folder and the one file that could not be saved.
-      await page.goto(`${new URL(page.url()).origin}/screenshots`);
+      await page.goto(`${APP_ORIGIN}/screenshots`);
       await byRole(page, 'heading', 'Save to this computer');
       await page.waitForFunction((f: string) => document.body.innerText.includes(f), {}, folder);
       await page.waitForFunction(() => document.body.innerText.includes('1 file could not be saved: Gone.'));
