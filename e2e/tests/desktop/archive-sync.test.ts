@@ -117,24 +117,22 @@ describe('archive sync in the desktop host', () => {
       await signIn(page);
 
       const total = recordings.length + screenshots.length;
+      // The pass is over once its last receipts are in: everything saved but the blocked screenshot.
       await eventually(
-        async () => filesUnder(folder).length,
-        (n) => n === total - 1,
-        `${total - 1} files in the folder`,
+        () => asSuperAdmin<Record<string, unknown>>('GET', '/api/media-archive/status'),
+        (s) => s.pendingRecordings === 0 && s.pendingScreenshotFiles === 1,
+        'everything but one screenshot saved',
         120_000,
       );
+      expect(filesUnder(folder)).toHaveLength(total - 1);
+      const status = await asSuperAdmin<Record<string, unknown>>('GET', '/api/media-archive/status');
+      expect(status).toMatchObject({ lastSavedDevice: DEVICE_NAME });
       for (const item of [recordings[0]!, recordings.at(-1)!, screenshots[1]!, screenshots.at(-1)!]) {
         const stored = await storedItem(item.key);
         expect(stored?.savedDevice).toBe(DEVICE_NAME);
         const matching = filesUnder(folder).filter((f) => sha(f) === stored!.sha256);
         expect(matching, item.key).toHaveLength(1);
       }
-      const status = await asSuperAdmin<Record<string, unknown>>('GET', '/api/media-archive/status');
-      expect(status).toMatchObject({
-        pendingRecordings: 0,
-        pendingScreenshotFiles: 1,
-        lastSavedDevice: DEVICE_NAME,
-      });
 
       // The panel shows the folder and the one file that could not be saved.
       await page.goto(`${APP_ORIGIN}/screenshots`);
