@@ -9,7 +9,6 @@
 #include "core/archive/archive_state.h"
 #include "core/commands/command_registry.h"
 #include "core/commands/command_server.h"
-#include "core/commands/serial_worker.h"
 #include "core/content/content_table.h"
 #include "core/shell/autostart_commands.h"
 #include "core/shell/launch_args.h"
@@ -92,12 +91,7 @@ int main(int argc, char** argv) {
   // Nothing is served before the event loop runs, so the commands are all in place by then.
   registerAutostartCommands(registry, autostart);
   std::unique_ptr<ArchivePlatform> archivePlatform = createArchivePlatform(window.get());
-  // Writes run off the window's thread, one at a time; the answer comes back here.
-  SerialWorker archiveWrites;
-  registerArchiveCommands(registry, archive, *archivePlatform,
-                          [&archiveWrites](std::function<CommandResult()> job, Reply reply) {
-                            archiveWrites.run(std::move(job), std::move(reply));
-                          });
+  registerArchiveCommands(registry, archive, *archivePlatform);
   web.page()->load(web.startUrl());
 
   // 6. Before the event loop: restore the folder, the tray, hidden if asked.

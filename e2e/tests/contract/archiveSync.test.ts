@@ -183,54 +183,6 @@ describe('archive sync with the stand-in', { timeout: 120_000 }, () => {
     expect(timers.delays).toEqual([60_000]);
   });
 
-  it('downloads the next file while the host writes the current one, never more than one of each', async () => {
-    const recordings = await allPending('Recording');
-    let downloads = 0;
-    let writes = 0;
-    let most = { downloads: 0, writes: 0 };
-    let overlapped = 0;
-    const watched: SyncService = {
-      ...service,
-      listPending: async (kind, limit, cursor) =>
-        kind === 'Recording' ? api.listPendingMedia(kind, limit, cursor) : { items: [], nextCursor: '' },
-      download: async (path) => {
-        downloads += 1;
-        most = { ...most, downloads: Math.max(most.downloads, downloads) };
-        try {
-          return await api.downloadMedia(path);
-        } finally {
-          downloads -= 1;
-        }
-      },
-    };
-    const host = new MemoryHost();
-    const written: string[] = [];
-    const slow: SyncHost = {
-      ...host,
-      writeFile: async (path, bytes) => {
-        writes += 1;
-        if (downloads > 0) overlapped += 1;
-        most = { ...most, writes: Math.max(most.writes, writes) };
-        try {
-          await new Promise((r) => setTimeout(r, 5));
-          written.push(path);
-          return await host.writeFile(path, bytes);
-        } finally {
-          writes -= 1;
-        }
-      },
-    };
-    const engine = await engineWith(watched, slow, recordingTimers());
-    expect(await engine.runPass()).toBe(recordings.length);
-    expect(most).toEqual({ downloads: 1, writes: 1 });
-    // Every write but the last of each page of 100 has the next file downloading beside it.
-    expect(overlapped).toBe(recordings.length - Math.ceil(recordings.length / 100));
-    // Written in the order the service listed them.
-    expect(written.map((p) => p.split('_').pop()!.split('.')[0])).toEqual(
-      recordings.map((r) => r.key.replace(/[^A-Za-z0-9]/g, '').slice(0, 8)),
-    );
-  });
-
   it('backs off 120 s to 10 minutes while passes fail, and returns to 60 s after a success', async () => {
     const timers = recordingTimers();
     const engine = await engineWith(service, new MemoryHost(), timers);

@@ -7,8 +7,7 @@
 //   const outcome = await archiveSync.saveAndClear(vmId);
 //
 // Passes never overlap: a pass asked for while another runs waits for it, then runs in full. Files
-// are written one after another, and the next file downloads while the host writes the current one
-// (at most one download and one write under way). Three things go further than a plain
+// are handled one after another (download, write, next). Three things go further than a plain
 // stop-at-first-failure pass: an item that fails is skipped for this pass so it cannot hold back the
 // items behind it (the backoff then applies only when nothing at all could be saved); receipts already
 // collected are sent before a failing pass ends; and names follow the host's segment rules (layout.ts).
@@ -239,16 +238,10 @@ export class ArchiveSync {
     let cursor: string | null = null;
     do {
       const page: PendingPage = await this.service.listPending(kind, PAGE_LIMIT, cursor);
-      const items = page.items.filter((item) => vmId === null || item.virtualMachineId === vmId);
-      // The next file downloads while the host writes this one: one download and one write at most
-      // are under way, so no more than two files are held at a time.
-      let next = items.length > 0 ? this.fetchItem(kind, items[0]!) : null;
-      for (const [i, item] of items.entries()) {
-        const downloaded = await next!;
-        next = i + 1 < items.length ? this.fetchItem(kind, items[i + 1]!) : null;
+      for (const item of page.items) {
+        if (vmId !== null && item.virtualMachineId !== vmId) continue;
         try {
-          if ('error' in downloaded) throw downloaded.error;
-          tally.receipts.push(await this.writeItem(kind, item, downloaded.bytes));
+          tally.receipts.push(await this.saveItem(kind, item));
         } catch (e) {
           // This item waits for the next pass; the ones behind it go on.
           tally.failed += 1;
@@ -263,25 +256,13 @@ export class ArchiveSync {
     await this.flush(tally);
   }
 
-  /** The item's bytes, checked against the size the service listed; never rejects. */
-  private async fetchItem(
-    kind: MediaKind,
-    item: PendingMediaItem,
-  ): Promise<{ bytes: Blob } | { error: unknown }> {
-    try {
-      const bytes = await this.service.download(item.downloadPath);
-      if (item.sizeBytes !== null && bytes.size !== item.sizeBytes) {
-        throw new Error(
-          `A ${kind.toLowerCase()} downloaded incompletely (${bytes.size} of ${item.sizeBytes} bytes); it will be retried.`,
-        );
-      }
-      return { bytes };
-    } catch (error) {
-      return { error };
+  private async saveItem(kind: MediaKind, item: PendingMediaItem): Promise<Receipt> {
+    const bytes = await this.service.download(item.downloadPath);
+    if (item.sizeBytes !== null && bytes.size !== item.sizeBytes) {
+      throw new Error(
+        `A ${kind.toLowerCase()} downloaded incompletely (${bytes.size} of ${item.sizeBytes} bytes); it will be retried.`,
+      );
     }
-  }
-
-  private async writeItem(kind: MediaKind, item: PendingMediaItem, bytes: Blob): Promise<Receipt> {
     let written: { size: number };
     try {
       written = await this.host.writeFile(archivePathOf(item), bytes);

@@ -43,8 +43,7 @@ CommandResult freeSpace(const ArchiveState& state, const ArchivePlatform& platfo
 
 }  // namespace
 
-void registerArchiveCommands(CommandRegistry& registry, ArchiveState& state, ArchivePlatform& platform,
-                             WriteRunner runWrite) {
+void registerArchiveCommands(CommandRegistry& registry, ArchiveState& state, ArchivePlatform& platform) {
   registry.add(QStringLiteral("device_name"), [&platform](const CommandRequest&) -> CommandResult {
     return QJsonValue(platform.deviceName());
   });
@@ -77,23 +76,12 @@ void registerArchiveCommands(CommandRegistry& registry, ArchiveState& state, Arc
   registry.add(QStringLiteral("archive_free_space"),
                [&state, &platform](const CommandRequest&) { return freeSpace(state, platform); });
 
-  // The request is copied into the job (its body is shared, not copied), so the
-  // write may run on another thread after the handler returned. The state's lock
-  // and the file calls are safe there; the writes still run one at a time.
-  registry.addAsync(QStringLiteral("archive_write_file"), [&state, &platform, runWrite](
-                                                              const CommandRequest& request, Reply reply) {
-    auto job = [&state, &platform, request]() -> CommandResult {
-      auto written = writeArchiveFile(request, state, platform.files(), [&platform](const QString& folder) {
-        return platform.freeSpace(folder);
-      });
-      if (!written) return fail(written.error());
-      return QJsonValue(written.value().toJson());
-    };
-    if (runWrite) {
-      runWrite(std::move(job), std::move(reply));
-    } else {
-      reply(job());
-    }
+  registry.add(QStringLiteral("archive_write_file"), [&state, &platform](const CommandRequest& request) {
+    auto written = writeArchiveFile(request, state, platform.files(), [&platform](const QString& folder) {
+      return platform.freeSpace(folder);
+    });
+    if (!written) return CommandResult(fail(written.error()));
+    return CommandResult(QJsonValue(written.value().toJson()));
   });
 }
 
