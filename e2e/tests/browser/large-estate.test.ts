@@ -59,8 +59,7 @@ describe('a large estate (browser)', () => {
       // A row scrolled into view is drawn and focused on the next frame, which a busy machine delays.
       await expect
         .poll(
-          () =>
-            page.evaluate(() => document.activeElement?.closest('tr')?.getAttribute('aria-rowindex')),
+          () => page.evaluate(() => document.activeElement?.closest('tr')?.getAttribute('aria-rowindex')),
           SLOW,
         )
         .toBe('42');

@@ -37,11 +37,11 @@ function Counter({
 }
 
 export function Counters({ figures }: { figures: DashboardFigures }): ReactElement {
-  const connected = Math.round(useCountUp(figures.connected));
-  const total = Math.round(useCountUp(figures.total));
-  const people = Math.round(useCountUp(figures.people));
-  const attention = Math.round(useCountUp(figures.needsAttention));
-  const uptime = useCountUp(figures.uptime);
+  const connected = useCountUp(figures.connected);
+  const total = useCountUp(figures.total);
+  const people = useCountUp(figures.people);
+  const attention = useCountUp(figures.needsAttention);
+  const uptime = useCountUp(figures.uptime, 1);
 
   let attentionNote = 'All healthy';
   if (figures.needsAttention > 0) attentionNote = 'error / stopped / update';

@@ -62,7 +62,12 @@ export function DashboardPage(): ReactElement {
         <AdminCard me={me} />
         <FleetActivity summary={summary} />
         <FocusRing summary={summary} />
-        <NeedsAttention rows={rows} stillConnecting={figures.stillConnecting} onOpen={openStreamWindow} />
+        <NeedsAttention
+          rows={rows}
+          count={figures.needsAttention}
+          stillConnecting={figures.stillConnecting}
+          onOpen={openStreamWindow}
+        />
       </div>
       <VmGrid rows={matching} search={searchText} onView={openStreamWindow} />
       <InsightsPanel insights={insights} needsAttention={figures.needsAttention} health={health} />

@@ -3,6 +3,7 @@ import type { ReactElement } from 'react';
 import { statusColour, statusLabel } from '../workstations/status';
 import type { WorkstationRow } from '../workstations/types';
 import { needsAttention } from './figures';
+import { firstRows } from '../workstations/tally';
 import styles from './NeedsAttention.module.css';
 import surfaces from '../kit/surfaces.module.css';
 
@@ -10,12 +11,14 @@ const SHOWN = 6;
 
 export interface NeedsAttentionProps {
   rows: readonly WorkstationRow[];
+  /** How many rows need attention (the dashboard's figure); only the first six are looked for. */
+  count: number;
   stillConnecting: number;
   onOpen: (row: WorkstationRow) => void;
 }
 
-export function NeedsAttention({ rows, stillConnecting, onOpen }: NeedsAttentionProps): ReactElement {
-  const troubled = rows.filter((row) => needsAttention(row.status));
+export function NeedsAttention({ rows, count, stillConnecting, onOpen }: NeedsAttentionProps): ReactElement {
+  const troubled = firstRows(rows, (row) => needsAttention(row.status), SHOWN);
   let quiet = 'All systems healthy — nothing needs review.';
   if (stillConnecting > 0) {
     quiet = `Nothing needs review — but ${stillConnecting}${
@@ -26,15 +29,13 @@ export function NeedsAttention({ rows, stillConnecting, onOpen }: NeedsAttention
     <section className={`${surfaces.glassCard} ${styles.panel}`} aria-label="Needs attention">
       <div className={styles.header}>
         <h3 className={styles.heading}>Needs attention</h3>
-        <span className={`${styles.chip} ${troubled.length > 0 ? styles.bad : styles.good}`}>
-          {troubled.length}
-        </span>
+        <span className={`${styles.chip} ${count > 0 ? styles.bad : styles.good}`}>{count}</span>
       </div>
       {troubled.length === 0 ? (
         <p className={styles.quiet}>{quiet}</p>
       ) : (
         <ul className={styles.list}>
-          {troubled.slice(0, SHOWN).map((row) => (
+          {troubled.map((row) => (
             <li key={row.id}>
               <button type="button" className={styles.item} onClick={() => onOpen(row)}>
                 <span className={`${styles.dot} ${styles[statusColour(row.status)]}`} aria-hidden="true" />

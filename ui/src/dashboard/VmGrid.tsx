@@ -104,7 +104,6 @@ export function VmGrid({ rows, search, onView }: VmGridProps): ReactElement {
               key={item.key}
               role="none"
               data-index={item.index}
-              ref={list.measure}
               className={`${styles.grid} ${styles.line}`}
             >
               {rows

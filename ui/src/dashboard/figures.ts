@@ -1,4 +1,5 @@
 // The dashboard's figures over all rows (the estate search never changes them).
+import { estateTally, statusCount } from '../workstations/tally';
 
 export interface FigureRow {
   status: string;
@@ -22,16 +23,16 @@ export function needsAttention(status: string): boolean {
 }
 
 export function dashboardFigures(rows: readonly FigureRow[]): DashboardFigures {
-  const total = rows.length;
-  const connected = rows.filter((row) => row.status === 'connected').length;
+  const tally = estateTally(rows);
+  const { total } = tally;
+  const connected = statusCount(tally, 'connected');
   return {
     connected,
     total,
     uptime: total === 0 ? 0 : Math.round((connected / total) * 1000) / 10,
-    needsAttention: rows.filter((row) => needsAttention(row.status)).length,
-    stillConnecting: rows.filter((row) => row.status === 'connecting' || row.status === 'reconnecting')
-      .length,
-    people: new Set(rows.map((row) => row.employee).filter((name) => name)).size,
+    needsAttention: statusCount(tally, ...ATTENTION),
+    stillConnecting: statusCount(tally, 'connecting', 'reconnecting'),
+    people: tally.people,
   };
 }
 

@@ -112,7 +112,7 @@ export function DataTable<T>({
           );
         }
         return (
-          <tr key={rowKey(row)} className={rowClassName?.(row)} {...position} ref={list.measure}>
+          <tr key={rowKey(row)} className={rowClassName?.(row)} {...position}>
             {renderCells(row)}
           </tr>
         );
@@ -134,7 +134,6 @@ export function DataTable<T>({
         <tr
           key={rowKey(row)}
           {...position}
-          ref={list.measure}
           tabIndex={0}
           aria-label={rowLabel?.(row)}
           className={[tableStyles.openable, rowClassName?.(row)].filter(Boolean).join(' ')}

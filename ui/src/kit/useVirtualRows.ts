@@ -3,9 +3,14 @@
 // document scrolls), so a virtual list sits in a page like any other content.
 //
 //   const list = useVirtualRows({ count: rows.length, estimateSize: 57, anchor: bodyRef });
-//   list.enabled ? list.items.map((item) => <tr key=… data-index={item.index} ref={list.measure}>…)
+//   list.enabled ? list.items.map((item) => <tr key=… data-index={item.index}>…)
 //                : rows.map(…)
 //   // spacers of list.before and list.after pixels keep the scroll height right
+//
+// The rows of one list share one height (a line of text, a line of cards): the first drawn row is measured
+// after each render and its height used for every row. Measuring each row as it appears read the layout
+// once per new row while scrolling (5 ms each with a large table and software rendering) and moved the
+// scroll position whenever a row above the view came out a pixel off its estimate.
 import { useLayoutEffect, useState, type RefObject } from 'react';
 import { useVirtualizer, type VirtualItem, type Virtualizer } from '@tanstack/react-virtual';
 
@@ -20,7 +25,7 @@ export function scrollRootOf(node: Element | null): HTMLElement | null {
 
 export interface VirtualRowsOptions {
   count: number;
-  /** A row's usual height in pixels; rows are measured once drawn. */
+  /** A row's height in pixels until the first drawn row has been measured. */
   estimateSize: number;
   /** The element where the rows start (a table body, a grid). */
   anchor: RefObject<HTMLElement | null>;
@@ -35,8 +40,6 @@ export interface VirtualRows {
   /** Space above and below the drawn rows, in pixels. */
   before: number;
   after: number;
-  /** Put on every drawn row (with `data-index`) so its real height is used. */
-  measure: (node: Element | null) => void;
   scrollToIndex: (index: number) => void;
   virtualizer: Virtualizer<HTMLElement, Element>;
 }
@@ -50,19 +53,19 @@ export function useVirtualRows({
 }: VirtualRowsOptions): VirtualRows {
   const enabled = count >= from;
   const [scrollMargin, setScrollMargin] = useState(0);
+  const [measured, setMeasured] = useState<number | null>(null);
+  const rowSize = measured ?? estimateSize;
   const virtualizer = useVirtualizer<HTMLElement, Element>({
     count: enabled ? count : 0,
     getScrollElement: () => scrollRootOf(anchor.current),
-    estimateSize: () => estimateSize,
+    estimateSize: () => rowSize,
     overscan,
     scrollMargin,
-    // A row not laid out (a hidden page, a test without layout) keeps its estimate: zero-height rows
-    // would all "fit" on screen and be drawn at once.
-    measureElement: (element) => element.getBoundingClientRect().height || estimateSize,
   });
 
   // Where the rows start inside the scrolling box moves when content above them changes (a banner, a
-  // heading), so it is read after every render; one layout read, and state changes only on a real move.
+  // heading), and a row's height with the window's width, so both are read after every render: one
+  // layout read, and state changes only on a real move.
   // eslint-disable-next-line react-hooks/exhaustive-deps -- after every render, on purpose
   useLayoutEffect(() => {
     if (!enabled) return;
@@ -71,7 +74,16 @@ export function useVirtualRows({
     if (!node || !root) return;
     const top = node.getBoundingClientRect().top - root.getBoundingClientRect().top + root.scrollTop;
     setScrollMargin((old) => (Math.abs(old - top) > 1 ? top : old));
+    // A row not laid out (a hidden page, a test without layout) keeps the estimate: zero-height rows
+    // would all "fit" on screen and be drawn at once.
+    const height = node.querySelector('[data-index]')?.getBoundingClientRect().height ?? 0;
+    if (height > 0) setMeasured((old) => (old !== null && Math.abs(old - height) < 0.5 ? old : height));
   });
+
+  // The virtualiser keeps the sizes it worked out; a new row height starts them again.
+  useLayoutEffect(() => {
+    if (enabled) virtualizer.measure();
+  }, [rowSize, enabled, virtualizer]);
 
   const items = enabled ? virtualizer.getVirtualItems() : [];
   const first = items[0];
@@ -82,7 +94,6 @@ export function useVirtualRows({
     items,
     before: first ? first.start - scrollMargin : 0,
     after: last ? Math.max(0, total - (last.end - scrollMargin)) : 0,
-    measure: virtualizer.measureElement,
     scrollToIndex: (index) => virtualizer.scrollToIndex(index, { align: 'auto' }),
     virtualizer,
   };

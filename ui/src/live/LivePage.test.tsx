@@ -129,4 +129,28 @@ describe('tabs view', { timeout: 20_000 }, () => {
     await user.click(screen.getByRole('button', { name: 'Close Bravo' }));
     expect(screen.getByText('No VMs open')).toBeInTheDocument();
   });
+
+  it('a large estate’s "Open VM" menu searches, lists the first matches and keeps the keyboard', async () => {
+    const many = Array.from({ length: 300 }, (_, i) =>
+      workstationRow(`m${i}`, { vm: `WS-${String(i).padStart(3, '0')}`, employee: `Person ${i}` }),
+    );
+    renderInFrame(<LivePage />, { estate: { rows: many } });
+    const user = userEvent.setup();
+    await user.click(screen.getByRole('button', { name: 'Tabs' }));
+    await user.click(screen.getByRole('button', { name: 'Open VM' }));
+    const field = await screen.findByRole('searchbox', { name: 'Search VMs to open' });
+    expect(field).toHaveFocus();
+    expect(screen.getAllByRole('menuitem')).toHaveLength(50);
+    expect(screen.getByText('Showing 50 of 300 — type to narrow')).toBeInTheDocument();
+
+    await user.type(field, 'ws-12');
+    expect(screen.getAllByRole('menuitem').map((i) => i.textContent)).toEqual(
+      Array.from({ length: 10 }, (_, d) => `WS-12${d}Person 12${d}`),
+    );
+    expect(screen.getByText('10 VMs')).toBeInTheDocument();
+    await user.keyboard('{ArrowDown}');
+    expect(screen.getByRole('menuitem', { name: /WS-120/ })).toHaveFocus();
+    await user.keyboard('{ArrowDown}{Enter}');
+    expect(chip('WS-121')).toBeInTheDocument();
+  });
 });

@@ -2,11 +2,11 @@
 // them watched large. Switching tabs ends the previous tile, and so its viewing session.
 import { useEffect, useMemo, useState } from 'react';
 import type { ReactElement } from 'react';
-import { DropdownMenu } from 'radix-ui';
-import { Plus, X } from 'lucide-react';
+import { X } from 'lucide-react';
 import type { WorkstationRow } from '../workstations/types';
 import { statusColour, statusLabel } from '../workstations/status';
 import { LiveTile } from './LiveTile';
+import { OpenVmMenu } from './OpenVmMenu';
 import { activeAfter, readOpenTabs, repairOpenTabs, withOpened, writeOpenTabs } from './openTabs';
 import styles from './TabsView.module.css';
 
@@ -18,7 +18,6 @@ export interface TabsViewProps {
 export function TabsView({ rows, onOpenStream }: TabsViewProps): ReactElement {
   const [stored, setStored] = useState<readonly string[]>(() => readOpenTabs());
   const [active, setActive] = useState<string | null>(null);
-  const [menuOpen, setMenuOpen] = useState(false);
 
   const knownIds = useMemo(() => rows.map((r) => r.id), [rows]);
   const openIds = repairOpenTabs(stored, knownIds);
@@ -37,7 +36,6 @@ export function TabsView({ rows, onOpenStream }: TabsViewProps): ReactElement {
   const open = (id: string): void => {
     change(withOpened(openIds, id));
     setActive(id);
-    setMenuOpen(false);
   };
   const close = (id: string): void => {
     const next = openIds.filter((x) => x !== id);
@@ -45,7 +43,10 @@ export function TabsView({ rows, onOpenStream }: TabsViewProps): ReactElement {
     if (shownActive === id) setActive(next[0] ?? null);
   };
 
-  const closed = rows.filter((r) => !openIds.includes(r.id));
+  const closed = useMemo(() => {
+    const opened = new Set(openIds);
+    return rows.filter((r) => !opened.has(r.id));
+  }, [rows, openIds]);
   const activeRow = shownActive ? byId.get(shownActive) : undefined;
 
   return (
@@ -80,25 +81,7 @@ export function TabsView({ rows, onOpenStream }: TabsViewProps): ReactElement {
             </div>
           );
         })}
-        {closed.length > 0 && (
-          <DropdownMenu.Root open={menuOpen} onOpenChange={setMenuOpen} modal={false}>
-            <DropdownMenu.Trigger className={styles.openVm}>
-              <Plus size={14} aria-hidden="true" />
-              Open VM
-            </DropdownMenu.Trigger>
-            <DropdownMenu.Portal>
-              <DropdownMenu.Content className={styles.menu} align="start" sideOffset={6}>
-                {closed.map((row) => (
-                  <DropdownMenu.Item key={row.id} className={styles.item} onSelect={() => open(row.id)}>
-                    <span className={styles.dot} data-colour={statusColour(row.status)} aria-hidden="true" />
-                    <span className={styles.itemName}>{row.vm}</span>
-                    <span className={styles.itemEmployee}>{row.employee}</span>
-                  </DropdownMenu.Item>
-                ))}
-              </DropdownMenu.Content>
-            </DropdownMenu.Portal>
-          </DropdownMenu.Root>
-        )}
+        {closed.length > 0 && <OpenVmMenu rows={closed} onOpen={open} />}
       </div>
 
       {activeRow ? (

@@ -1,6 +1,7 @@
 // The estate health pill: one short verdict over every row's status, worst news first.
 
 import type { LiveStatus } from '../realtime/types';
+import { estateTally, statusCount, type TallyRow } from './tally';
 
 export type HealthTone = 'danger' | 'warning' | 'neutral' | 'ok';
 
@@ -11,16 +12,12 @@ export interface EstateHealth {
   count: number | null;
 }
 
-const ATTENTION = new Set(['error', 'agentStopped', 'updateRequired']);
-const CONNECTING = new Set(['connecting', 'reconnecting']);
-
-export function estateHealth(rows: readonly { status: string }[], liveStatus: LiveStatus): EstateHealth {
+export function estateHealth(rows: readonly TallyRow[], liveStatus: LiveStatus): EstateHealth {
   // Statuses that stopped updating say nothing about now, however green they look.
   if (liveStatus === 'down') return { label: 'Status not updating', tone: 'neutral', count: null };
   if (rows.length === 0) return { label: 'No VMs enrolled', tone: 'neutral', count: 0 };
-  const count = (match: (status: string) => boolean): number => rows.filter((r) => match(r.status)).length;
-
-  const attention = count((s) => ATTENTION.has(s));
+  const tally = estateTally(rows);
+  const attention = statusCount(tally, 'error', 'agentStopped', 'updateRequired');
   if (attention > 0) {
     return {
       label: `${attention} ${attention === 1 ? 'needs' : 'need'} attention`,
@@ -28,10 +25,10 @@ export function estateHealth(rows: readonly { status: string }[], liveStatus: Li
       count: attention,
     };
   }
-  const offline = count((s) => s === 'offline');
+  const offline = statusCount(tally, 'offline');
   if (offline > 0) return { label: `${offline} offline`, tone: 'warning', count: offline };
-  const connecting = count((s) => CONNECTING.has(s));
+  const connecting = statusCount(tally, 'connecting', 'reconnecting');
   if (connecting > 0) return { label: `${connecting} connecting`, tone: 'warning', count: connecting };
-  const healthy = count((s) => s === 'connected');
+  const healthy = statusCount(tally, 'connected');
   return { label: healthy === 1 ? '1 VM healthy' : `${healthy} VMs healthy`, tone: 'ok', count: healthy };
 }

@@ -1,4 +1,5 @@
 // Rule-based operational insights over the workstation rows; no history, no model.
+import { estateTally, firstRows, statusCount } from './tally';
 
 export type InsightTone = 'green' | 'amber' | 'red';
 export type InsightIcon = 'check' | 'warning' | 'error' | 'shield' | 'lock';
@@ -20,23 +21,23 @@ function s(n: number, one: string, many: string): string {
   return n === 1 ? one : many;
 }
 
-/** "(A, B)" or "(A, B, …)" for the first two machine names. */
-function firstTwo(rows: readonly InsightRow[]): string {
-  const names = rows
-    .slice(0, 2)
+/** "(A, B)" or "(A, B, …)" for the first two machine names of `count` rows with `status`. */
+function firstTwo(rows: readonly InsightRow[], status: string, count: number): string {
+  const names = firstRows(rows, (row) => row.status === status, 2)
     .map((row) => row.vm)
     .join(', ');
-  return `(${names}${rows.length > 2 ? ', …' : ''})`;
+  return `(${names}${count > 2 ? ', …' : ''})`;
 }
 
 export function buildInsights(rows: readonly InsightRow[]): Insight[] {
   const out: Insight[] = [];
-  const with_ = (status: string): InsightRow[] => rows.filter((row) => row.status === status);
+  const tally = estateTally(rows);
+  const with_ = (status: string): number => statusCount(tally, status);
 
   if (rows.length === 0) {
     out.push({ icon: 'warning', tone: 'amber', text: 'No VMs are registered yet.' });
   } else {
-    const connected = with_('connected').length;
+    const connected = with_('connected');
     const text =
       `${connected} of ${rows.length}${s(rows.length, ' VM', ' VMs')}${s(connected, ' is', ' are')}` +
       ' currently connected and available.';
@@ -46,14 +47,14 @@ export function buildInsights(rows: readonly InsightRow[]): Insight[] {
   }
 
   const offline = with_('offline');
-  if (offline.length > 0) {
+  if (offline > 0) {
     out.push({
       icon: 'warning',
       tone: 'amber',
-      text: `${offline.length}${s(offline.length, ' VM', ' VMs')} offline ${firstTwo(offline)}.`,
+      text: `${offline}${s(offline, ' VM', ' VMs')} offline ${firstTwo(rows, 'offline', offline)}.`,
     });
   }
-  const errors = with_('error').length;
+  const errors = with_('error');
   if (errors > 0) {
     out.push({
       icon: 'error',
@@ -61,7 +62,7 @@ export function buildInsights(rows: readonly InsightRow[]): Insight[] {
       text: `${errors}${s(errors, ' VM reporting an agent error and needs review.', ' VMs reporting an agent error and need review.')}`,
     });
   }
-  const stopped = with_('agentStopped').length;
+  const stopped = with_('agentStopped');
   if (stopped > 0) {
     out.push({
       icon: 'error',
@@ -69,7 +70,7 @@ export function buildInsights(rows: readonly InsightRow[]): Insight[] {
       text: `${stopped}${s(stopped, ' VM has a stopped monitoring agent.', ' VMs have a stopped monitoring agent.')}`,
     });
   }
-  const update = with_('updateRequired').length;
+  const update = with_('updateRequired');
   if (update > 0) {
     out.push({
       icon: 'warning',
@@ -77,7 +78,7 @@ export function buildInsights(rows: readonly InsightRow[]): Insight[] {
       text: `${update}${s(update, ' VM needs an agent update.', ' VMs need an agent update.')}`,
     });
   }
-  const reconnecting = with_('reconnecting').length;
+  const reconnecting = with_('reconnecting');
   if (reconnecting > 0) {
     out.push({
       icon: 'warning',
@@ -86,16 +87,16 @@ export function buildInsights(rows: readonly InsightRow[]): Insight[] {
     });
   }
   const connecting = with_('connecting');
-  if (connecting.length > 0) {
+  if (connecting > 0) {
     const phrase = s(
-      connecting.length,
+      connecting,
       ' VM still connecting and not yet available',
       ' VMs still connecting and not yet available',
     );
     out.push({
       icon: 'warning',
       tone: 'amber',
-      text: `${connecting.length}${phrase} ${firstTwo(connecting)}.`,
+      text: `${connecting}${phrase} ${firstTwo(rows, 'connecting', connecting)}.`,
     });
   }
 
@@ -110,15 +111,16 @@ export function buildInsights(rows: readonly InsightRow[]): Insight[] {
     text: "Two-way audio and remote control run only with owner policy AND the employee's revocable consent; webcam, clipboard, and file transfer are absent.",
   });
 
-  const troubled = new Set([
+  const troubled = statusCount(
+    tally,
     'error',
     'agentStopped',
     'updateRequired',
     'offline',
     'connecting',
     'reconnecting',
-  ]);
-  if (rows.length > 0 && !rows.some((row) => troubled.has(row.status))) {
+  );
+  if (rows.length > 0 && troubled === 0) {
     out.push({ icon: 'check', tone: 'green', text: 'No system alerts require administrator review.' });
   }
   return out.slice(0, MAX_INSIGHTS);

@@ -3,6 +3,7 @@
 
 import type { BreakStateByWorkstation, LiveStatus } from '../../realtime/types';
 import type { PendingInstall } from '../../workstations/types';
+import { estateTally, firstRows, statusCount } from '../../workstations/tally';
 import type { LockedWorkstation, MaintenanceWorkstation } from '../types';
 
 export type AlertSeverity = 'error' | 'warning' | 'info';
@@ -60,12 +61,31 @@ function personName(row: AlertRow): string {
   return row.employee || row.vm;
 }
 
+// Rows by id, built once per list and only when an entry needs a name.
+const rowsById = new WeakMap<readonly AlertRow[], Map<string, AlertRow>>();
+
+function rowById(rows: readonly AlertRow[], id: string): AlertRow | undefined {
+  let byId = rowsById.get(rows);
+  if (!byId) {
+    byId = new Map(rows.map((row) => [row.id, row]));
+    rowsById.set(rows, byId);
+  }
+  return byId.get(id);
+}
+
+/** "A, B, C and 2 more" for `count` rows of which only the first three are read. */
+function machineList(rows: readonly AlertRow[], match: (row: AlertRow) => boolean, count: number): string {
+  const names = firstRows(rows, match, 3).map((row) => row.vm);
+  return count > 3 ? `${names.join(', ')} and ${count - 3} more` : names.join(', ');
+}
+
 export function buildAttentionAlerts(inputs: AlertInputs): AttentionAlert[] {
   const { rows } = inputs;
-  const byId = new Map(rows.map((row) => [row.id, row]));
+  // The counts come from the estate's tally; the rows are read only as far as the names shown need.
+  const tally = estateTally(rows);
   // People first: the row's employee, else its machine, else what the entry itself says.
   const entryName = (entry: { virtualMachineId: string; employeeName?: string | null }): string => {
-    const row = byId.get(entry.virtualMachineId);
+    const row = rowById(rows, entry.virtualMachineId);
     if (row) return personName(row);
     return entry.employeeName || entry.virtualMachineId;
   };
@@ -113,10 +133,12 @@ export function buildAttentionAlerts(inputs: AlertInputs): AttentionAlert[] {
   // Breaks of machines outside the list are not shown: nobody could act on them here.
   const overstaying: string[] = [];
   const onBreak: string[] = [];
-  for (const row of rows) {
-    const state = inputs.breaks[row.id];
-    if (!state?.onBreak) continue;
-    (state.activeBreakIsOverstay ? overstaying : onBreak).push(personName(row));
+  if (Object.values(inputs.breaks).some((state) => state?.onBreak)) {
+    for (const row of rows) {
+      const state = inputs.breaks[row.id];
+      if (!state?.onBreak) continue;
+      (state.activeBreakIsOverstay ? overstaying : onBreak).push(personName(row));
+    }
   }
   if (overstaying.length > 0) {
     const title = plural(
@@ -144,44 +166,43 @@ export function buildAttentionAlerts(inputs: AlertInputs): AttentionAlert[] {
     );
   }
 
-  const captureFailed = rows.filter((row) => row.captureState === 'CaptureFailed');
-  if (captureFailed.length > 0) {
-    const detail = captureFailed.find((row) => row.captureDetail)?.captureDetail;
-    const names = nameList(captureFailed.map((row) => row.vm));
+  if (tally.captureFailed > 0) {
+    const failed = (row: AlertRow): boolean => row.captureState === 'CaptureFailed';
+    const detail = rows.find((row) => failed(row) && row.captureDetail)?.captureDetail;
+    const names = machineList(rows, failed, tally.captureFailed);
     add(
       'captureFailed',
       'error',
-      `Screen capture failed on ${plural(captureFailed.length, ' machine', ' machines')}`,
+      `Screen capture failed on ${plural(tally.captureFailed, ' machine', ' machines')}`,
       detail ? `${names} — ${detail}` : names,
     );
   }
 
-  const machines = (match: (row: AlertRow) => boolean): string[] => rows.filter(match).map((row) => row.vm);
-  const errors = machines((row) => row.status === 'error' && row.captureState !== 'CaptureFailed');
-  if (errors.length > 0) {
+  const errors = tally.errorsBesidesCapture;
+  if (errors > 0) {
     add(
       'vmError',
       'error',
-      plural(errors.length, ' machine is reporting an error', ' machines are reporting an error'),
-      nameList(errors),
+      plural(errors, ' machine is reporting an error', ' machines are reporting an error'),
+      machineList(rows, (row) => row.status === 'error' && row.captureState !== 'CaptureFailed', errors),
     );
   }
-  const silent = machines((row) => row.status === 'offline' || row.status === 'agentStopped');
-  if (silent.length > 0) {
+  const silent = statusCount(tally, 'offline', 'agentStopped');
+  if (silent > 0) {
     add(
       'vmSilent',
       'warning',
-      plural(silent.length, ' machine is not reporting', ' machines are not reporting'),
-      nameList(silent),
+      plural(silent, ' machine is not reporting', ' machines are not reporting'),
+      machineList(rows, (row) => row.status === 'offline' || row.status === 'agentStopped', silent),
     );
   }
-  const update = machines((row) => row.status === 'updateRequired');
-  if (update.length > 0) {
+  const update = statusCount(tally, 'updateRequired');
+  if (update > 0) {
     add(
       'agentUpdate',
       'warning',
-      plural(update.length, ' agent needs updating', ' agents need updating'),
-      nameList(update),
+      plural(update, ' agent needs updating', ' agents need updating'),
+      machineList(rows, (row) => row.status === 'updateRequired', update),
     );
   }
   return alerts;
