@@ -1,5 +1,5 @@
 import { screen, within } from '@testing-library/react';
-import userEvent from '@testing-library/user-event';
+import userEventBase from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { describe, expect, it } from 'vitest';
 import { renderInFrame } from '../test/renderInFrame';
@@ -10,6 +10,8 @@ import { GoogleWorkspacePage } from './GoogleWorkspacePage';
 import type { FileTransferPolicy, GooglePolicyView } from './types';
 
 const server = startServiceServer();
+// No pause between keystrokes: these forms are typed into a lot.
+const userEvent = userEventBase.setup({ delay: null });
 const manage = (p: string) => ({
   capabilities: { has: (c: string) => c === 'TolvaneView' || c === p, loaded: true },
 });
@@ -33,19 +35,24 @@ describe('File Transfer & DLP', () => {
     return { sent };
   }
 
-  it('fills the form from the stored default, refuses a cap that is not above zero, sends clean types', async () => {
+  it('fills the form from the stored default and sends nothing for a cap that is not above zero', async () => {
     const { sent } = setup([{ id: 'o', scopeLevel: 0, maxBytes: 1572864, allowedExtensions: ['pdf'] }]);
     const cap = screen.getByRole('textbox', { name: 'Organization size cap (MB)' });
     await screen.findByDisplayValue('1.5');
     expect(screen.getByRole('textbox', { name: 'Organization allowed types' })).toHaveValue('pdf');
     expect(screen.getByText('None loaded yet.')).toBeInTheDocument();
-    for (const bad of ['0', '-1', 'abc', ' ']) {
-      await userEvent.clear(cap);
-      await userEvent.type(cap, bad);
-      await userEvent.click(screen.getByRole('button', { name: 'Save' }));
-      expect(await screen.findByText('The size cap must be a number greater than zero.')).toBeInTheDocument();
-    }
+    // The conversion's cases are in the text table; here, that a refused cap sends nothing.
+    await userEvent.clear(cap);
+    await userEvent.type(cap, '0');
+    await userEvent.click(screen.getByRole('button', { name: 'Save' }));
+    expect(await screen.findByText('The size cap must be a number greater than zero.')).toBeInTheDocument();
     expect(sent).toEqual([]);
+  });
+
+  it('sends the cap in bytes and the types without dots, lower-cased, once each', async () => {
+    const { sent } = setup([]);
+    const cap = screen.getByRole('textbox', { name: 'Organization size cap (MB)' });
+    await screen.findByText('No overrides — every machine follows the organization default.');
     await userEvent.clear(cap);
     await userEvent.type(cap, '0.5');
     const types = screen.getByRole('textbox', { name: 'Organization allowed types' });
