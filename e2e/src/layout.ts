@@ -110,3 +110,81 @@ const LAYOUT_SHOTS = join(OUTPUT_DIR, 'layout');
 /** The families of the typefaces the page has loaded (the console ships its own; none come from afar). */
 export const LOADED_FONTS = `document.fonts.ready.then(() =>
   [...new Set([...document.fonts].filter((f) => f.status === 'loaded').map((f) => f.family.replace(/"/g, '')))].sort())`;
+
+/** The pages the page-layout checks visit: address and top-bar title. */
+export const LAYOUT_PAGES = [
+  ['/settings', 'Settings'],
+  ['/analytics', 'Analytics'],
+  ['/security', 'Security Center'],
+  ['/policies', 'Policies'],
+  ['/admins', 'Administrators'],
+  ['/employees', 'Employees'],
+  ['/messages', 'Messages'],
+  ['/recordings', 'Recordings'],
+  ['/screenshots', 'Screenshots'],
+  ['/tolvane', 'Tolvane'],
+] as const;
+
+/** The widths the page-layout checks run at. */
+export const PAGE_WIDTHS = [420, 1024, 1440] as const;
+
+export interface PageReport {
+  width: number;
+  /** How far the page or its scrolling area is wider than the window. */
+  overflow: number;
+  /** Controls of the page that reach outside the window (not counting those in a scrolling box). */
+  outside: string[];
+  /** Headings of the page (and the top bar's title) not fully across the window, or drawn at no size. */
+  lostHeadings: string[];
+  /** How many headings were looked at. */
+  headings: number;
+}
+
+/** The page has drawn: its main area is there and nothing in it says it is still loading. */
+export const PAGE_READY = `(() => {
+  const main = document.querySelector('main');
+  return !!main && main.querySelector('h1, h2, h3, table, [role="tablist"]') !== null &&
+    !main.querySelector('[aria-busy="true"]') && !/\\bLoading\\b/.test(main.innerText);
+})()`;
+
+export const PAGE_PROBE = `(() => {
+  const width = document.documentElement.clientWidth;
+  const main = document.querySelector('main');
+  if (!main) throw new Error('no main area on the page');
+  const area = main.parentElement;
+  const overflow = Math.max(document.documentElement.scrollWidth - width, area.scrollWidth - area.clientWidth);
+  const label = (el) => ((el.getAttribute('aria-label') || el.textContent || el.tagName).trim().slice(0, 40));
+  const unseen = (el) => {
+    if (el.closest('[aria-hidden="true"], [inert], .ov-visually-hidden')) return true;
+    const style = getComputedStyle(el);
+    const r = el.getBoundingClientRect();
+    return style.visibility === 'hidden' || r.width <= 1 || r.height <= 1;
+  };
+  // A control in a box that scrolls sideways is reached by scrolling that box, as tables are.
+  const inScroller = (el) => {
+    for (let p = el.parentElement; p && p !== area; p = p.parentElement) {
+      const x = getComputedStyle(p).overflowX;
+      if ((x === 'auto' || x === 'scroll') && p.scrollWidth > p.clientWidth) return true;
+    }
+    return false;
+  };
+  const across = (r) => r.left >= -0.5 && r.right <= width + 0.5;
+  const outside = [];
+  const controls = 'button, a[href], input:not([type="hidden"]), select, textarea, [role="tab"], [role="switch"], [role="combobox"]';
+  // The page, and the Orvin AI panel beside it when it is open.
+  const roots = [main, ...document.querySelectorAll('aside[aria-label="Orvin AI"]')];
+  for (const el of roots.flatMap((root) => [...root.querySelectorAll(controls)])) {
+    if (unseen(el) || inScroller(el)) continue;
+    const r = el.getBoundingClientRect();
+    if (!across(r)) outside.push(label(el) + ' [' + Math.round(r.left) + '..' + Math.round(r.right) + ']');
+  }
+  const lostHeadings = [];
+  const headings = [document.querySelector('header h1'), ...roots.flatMap((root) => [...root.querySelectorAll('h1, h2')])].filter(
+    (h) => h && !h.closest('[aria-hidden="true"], [inert], .ov-visually-hidden'),
+  );
+  for (const h of headings) {
+    const r = h.getBoundingClientRect();
+    if (r.width < 1 || r.height < 1 || !across(r)) lostHeadings.push(label(h));
+  }
+  return { width, overflow, outside, lostHeadings, headings: headings.length };
+})()`;

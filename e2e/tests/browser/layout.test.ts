@@ -3,15 +3,21 @@
 // its actions in view from 1024 pixels up.
 import { describe, expect } from 'vitest';
 import type { Page } from 'playwright-core';
+import { settled } from '../../src/axe.ts';
 import { test } from '../../src/browser.ts';
 import { sectionTitle, submitSignIn } from '../../src/consolePage.ts';
 import {
   FRAME_PROBE,
+  LAYOUT_PAGES,
   LOADED_FONTS,
   LAYOUT_WIDTHS,
   layoutShot,
+  PAGE_PROBE,
+  PAGE_READY,
+  PAGE_WIDTHS,
   VM_TABLE_PROBE,
   type FrameReport,
+  type PageReport,
   type TableReport,
 } from '../../src/layout.ts';
 import { superAdmin } from '../../src/sim.ts';
@@ -101,4 +107,42 @@ describe('layout (browser)', () => {
     expect(await theme()).toBe(before === 'dark' ? 'light' : 'dark');
     await page.screenshot({ path: layoutShot('browser', 'theme-420') });
   });
+
+  test(
+    'each page fits the window at 420, 1024 and 1440 px',
+    { timeout: 240_000 },
+    async ({ page, consoleUrl }) => {
+      const admin = await superAdmin();
+      await page.goto(consoleUrl('/'));
+      await submitSignIn(page, admin.email, admin.password);
+      await welcomed(page).waitFor();
+      for (const width of PAGE_WIDTHS) {
+        await page.setViewportSize({ width, height: 900 });
+        for (const [path, title] of LAYOUT_PAGES) {
+          await page.goto(consoleUrl(path));
+          await sectionTitle(page, title).waitFor();
+          // A page whose lists never finish loading is still checked: what it shows must fit.
+          await page.waitForFunction(PAGE_READY, undefined, { timeout: 8_000 }).catch(() => undefined);
+          const report = (await page.evaluate(PAGE_PROBE)) as PageReport;
+          await page.screenshot({ path: layoutShot('browser', `page${path.replace('/', '-')}-${width}`) });
+          expect
+            .soft(report, `${title} at ${width}`)
+            .toMatchObject({ width, overflow: 0, outside: [], lostHeadings: [] });
+          expect.soft(report.headings, `${title} at ${width} shows its headings`).toBeGreaterThan(1);
+        }
+        // Analytics with the Orvin AI panel open beside it.
+        await page.goto(consoleUrl('/analytics'));
+        await sectionTitle(page, 'Analytics').waitFor();
+        await page.getByRole('banner').getByRole('button', { name: 'Orvin AI' }).click();
+        const orvin = page.getByRole('complementary', { name: 'Orvin AI' });
+        await orvin.waitFor();
+        await settled(orvin);
+        const report = (await page.evaluate(PAGE_PROBE)) as PageReport;
+        await page.screenshot({ path: layoutShot('browser', `page-orvin-${width}`) });
+        expect
+          .soft(report, `Orvin AI at ${width}`)
+          .toMatchObject({ width, overflow: 0, outside: [], lostHeadings: [] });
+      }
+    },
+  );
 });

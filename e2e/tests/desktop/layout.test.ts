@@ -2,27 +2,46 @@
 // browser: its older engine once let the top bar and the sidebar scroll away with the page.
 import { describe, expect } from 'vitest';
 import { byRole, test } from '../../src/hostFixture.ts';
+import type { Page } from 'puppeteer-core';
 import {
   FRAME_PROBE,
+  LAYOUT_PAGES,
   LOADED_FONTS,
   LAYOUT_WIDTHS,
   layoutShot,
+  PAGE_PROBE,
+  PAGE_READY,
+  PAGE_WIDTHS,
   VM_TABLE_PROBE,
   type FrameReport,
+  type PageReport,
   type TableReport,
 } from '../../src/layout.ts';
 import { APP_ORIGIN } from '../../src/settings.ts';
 import { superAdmin } from '../../src/sim.ts';
 
+const ORVIN_SETTLED = `Promise.all(document.querySelector('aside[aria-label="Orvin AI"]')
+  .getAnimations({ subtree: true }).map((a) => a.finished.catch(() => undefined)))`;
+
 const WELCOMED = `[...document.querySelectorAll('h2')].some((h) => h.textContent.startsWith('Welcome back, '))`;
+
+async function signInAsSuper(page: Page): Promise<void> {
+  const admin = await superAdmin();
+  await (await page.waitForSelector('#signin-email'))!.type(admin.email);
+  await (await page.waitForSelector('#signin-password'))!.type(admin.password);
+  await (await byRole(page, 'button', 'Sign In'))!.click();
+  await page.waitForFunction(WELCOMED);
+}
+
+async function clearViewport(page: Page): Promise<void> {
+  const session = await page.target().createCDPSession();
+  await session.send('Emulation.clearDeviceMetricsOverride');
+  await session.detach();
+}
 
 describe('layout (desktop host)', () => {
   test('the frame fits every width and stays in place', { timeout: 180_000 }, async ({ page }) => {
-    const admin = await superAdmin();
-    await (await page.waitForSelector('#signin-email'))!.type(admin.email);
-    await (await page.waitForSelector('#signin-password'))!.type(admin.password);
-    await (await byRole(page, 'button', 'Sign In'))!.click();
-    await page.waitForFunction(WELCOMED);
+    await signInAsSuper(page);
 
     try {
       for (const width of LAYOUT_WIDTHS) {
@@ -52,9 +71,43 @@ describe('layout (desktop host)', () => {
         if (width >= 1024) expect(table.hiddenActions, `actions at ${width}`).toEqual([]);
       }
     } finally {
-      const session = await page.target().createCDPSession();
-      await session.send('Emulation.clearDeviceMetricsOverride');
-      await session.detach();
+      await clearViewport(page);
+    }
+  });
+
+  test('each page fits the window at 420, 1024 and 1440 px', { timeout: 300_000 }, async ({ page }) => {
+    await signInAsSuper(page);
+    try {
+      for (const width of PAGE_WIDTHS) {
+        await page.setViewport({ width, height: 900 });
+        for (const [path, title] of LAYOUT_PAGES) {
+          await page.goto(`${APP_ORIGIN}${path}`);
+          await page.waitForFunction(
+            `document.querySelector('header h1')?.textContent.trim() === ${JSON.stringify(title)}`,
+          );
+          // A page whose lists never finish loading is still checked: what it shows must fit.
+          await page.waitForFunction(PAGE_READY, { timeout: 8_000 }).catch(() => undefined);
+          const report = (await page.evaluate(PAGE_PROBE)) as PageReport;
+          await page.screenshot({ path: layoutShot('desktop', `page${path.replace('/', '-')}-${width}`) });
+          expect
+            .soft(report, `${title} at ${width}`)
+            .toMatchObject({ width, overflow: 0, outside: [], lostHeadings: [] });
+          expect.soft(report.headings, `${title} at ${width} shows its headings`).toBeGreaterThan(1);
+        }
+        // Analytics with the Orvin AI panel open beside it.
+        await page.goto(`${APP_ORIGIN}/analytics`);
+        await (await byRole(page, 'button', 'Orvin AI'))!.click();
+        await page.waitForSelector('aside[aria-label="Orvin AI"]');
+        // The panel slides in: measure where it comes to rest.
+        await page.evaluate(ORVIN_SETTLED);
+        const report = (await page.evaluate(PAGE_PROBE)) as PageReport;
+        await page.screenshot({ path: layoutShot('desktop', `page-orvin-${width}`) });
+        expect
+          .soft(report, `Orvin AI at ${width}`)
+          .toMatchObject({ width, overflow: 0, outside: [], lostHeadings: [] });
+      }
+    } finally {
+      await clearViewport(page);
     }
   });
 });

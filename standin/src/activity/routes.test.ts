@@ -1,18 +1,20 @@
-import type { FastifyInstance } from 'fastify';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { buildApp } from '../app.ts';
+import { describe, expect, it } from 'vitest';
+import { useTestServer } from '../testing/server.ts';
 import { getAdmin } from '../admin/store.ts';
 import { canViewVm, allVms } from '../workstations/store.ts';
 import { categoriser, type CategoryRule, type SampleRow } from './store.ts';
 
-let app: FastifyInstance;
-const tokens: Record<string, string> = {};
+const { server, tokens } = useTestServer({}, ['super', 'adminNoRecordings']);
 
 async function get(
   url: string,
-  who = 'super',
+  who: keyof typeof tokens = 'super',
 ): Promise<{ status: number; body: unknown; type: string; raw: Buffer }> {
-  const res = await app.inject({ method: 'GET', url, headers: { authorization: `Bearer ${tokens[who]}` } });
+  const res = await server.app.inject({
+    method: 'GET',
+    url,
+    headers: { authorization: `Bearer ${tokens[who]}` },
+  });
   const type = String(res.headers['content-type'] ?? '');
   return {
     status: res.statusCode,
@@ -21,20 +23,6 @@ async function get(
     raw: res.rawPayload,
   };
 }
-
-beforeAll(async () => {
-  app = await buildApp({ passwordHashCost: 1024 });
-  for (const key of ['super', 'admin-no-recordings']) {
-    const admin = getAdmin(app.standin.db, `adm-${key}`)!;
-    tokens[key] = await app.standin.tokens.adminToken({
-      id: admin.id,
-      role: admin.role,
-      email: admin.email,
-      displayName: admin.display_name,
-    });
-  }
-});
-afterAll(() => app.close());
 
 const sample = (over: Partial<SampleRow>): SampleRow => ({
   id: 's',
@@ -103,7 +91,7 @@ describe('activity reads', () => {
   });
 
   it('pages one machine, newest first, filtered by category', async () => {
-    const vm = allVms(app.standin.db)[0]!;
+    const vm = allVms(server.ctx.db)[0]!;
     const first = (await get(`/api/activity?vmId=${vm.id}&page=1&pageSize=25`)).body as {
       items: { capturedUtc: string; category: string }[];
       totalCount: number;
@@ -132,22 +120,22 @@ describe('activity reads', () => {
   });
 
   it('refuses a bad category before anything else', async () => {
-    const vm = allVms(app.standin.db)[0]!;
+    const vm = allVms(server.ctx.db)[0]!;
     expect((await get(`/api/activity?vmId=${vm.id}&category=Fun`)).status).toBe(400);
   });
 
   it('serves a screenshot as a PNG only to administrators who may see the machine', async () => {
-    const row = app.standin.db
+    const row = server.ctx.db
       .prepare('SELECT screenshot_ref, vm_id FROM activity_samples WHERE screenshot_ref IS NOT NULL')
       .all() as { screenshot_ref: string; vm_id: string }[];
-    const narrow = getAdmin(app.standin.db, 'adm-admin-no-recordings')!;
-    const hidden = row.find((r) => !canViewVm(app.standin.db, narrow, r.vm_id))!;
+    const narrow = getAdmin(server.ctx.db, 'adm-admin-no-recordings')!;
+    const hidden = row.find((r) => !canViewVm(server.ctx.db, narrow, r.vm_id))!;
     const shot = await get(`/api/activity/screenshots/${hidden.screenshot_ref}`);
     expect(shot.status).toBe(200);
     expect(shot.type).toBe('image/png');
     expect(shot.raw.subarray(1, 4).toString('ascii')).toBe('PNG');
     expect(
-      (await get(`/api/activity/screenshots/${hidden.screenshot_ref}`, 'admin-no-recordings')).status,
+      (await get(`/api/activity/screenshots/${hidden.screenshot_ref}`, 'adminNoRecordings')).status,
     ).toBe(404);
   });
 });

@@ -3,24 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { latestAudit } from '../audit/store.ts';
 import { getJson, useTestServer, type Json } from '../testing/server.ts';
 
-const { server, tokens } = useTestServer({}, ['super', 'monitor']);
-
-async function send(
-  method: string,
-  path: string,
-  token: string,
-  body?: unknown,
-): Promise<{ status: number; body: Json }> {
-  const headers: Record<string, string> = { authorization: `Bearer ${token}` };
-  if (body !== undefined) headers['content-type'] = 'application/json';
-  const res = await fetch(`${server.url}${path}`, {
-    method,
-    headers,
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const text = await res.text();
-  return { status: res.status, body: text ? JSON.parse(text) : null };
-}
+const { server, tokens, send } = useTestServer({}, ['super', 'monitor']);
 
 const RULES = '/api/activity-category-rules';
 const valid = { field: 'Application', pattern: 'notepad', category: 'Productive', priority: 1 };

@@ -2,17 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { latestAudit } from '../audit/store.ts';
 import { getJson, json, signIn, ADMIN, useTestServer } from '../testing/server.ts';
 
-const { server, tokens } = useTestServer({}, ['super', 'admin', 'monitor']);
-
-const call = (method: string, path: string, token: string, body?: unknown): Promise<Response> =>
-  fetch(`${server.url}${path}`, {
-    method,
-    headers: {
-      authorization: `Bearer ${token}`,
-      ...(body === undefined ? {} : { 'content-type': 'application/json' }),
-    },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
+const { server, tokens, request: call } = useTestServer({}, ['super', 'admin', 'monitor']);
 
 describe('tab levels', () => {
   it('lists every tab (unset ones at the role default), sets one, and the change narrows that administrator at once', async () => {

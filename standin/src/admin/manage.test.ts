@@ -2,17 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { latestAudit } from '../audit/store.ts';
 import { ADMIN, PASSWORD, getJson, json, postJson, signIn, useTestServer } from '../testing/server.ts';
 
-const { server, tokens } = useTestServer({}, ['super', 'admin']);
-
-const call = (method: string, path: string, token: string, body?: unknown): Promise<Response> =>
-  fetch(`${server.url}${path}`, {
-    method,
-    headers: {
-      authorization: `Bearer ${token}`,
-      ...(body === undefined ? {} : { 'content-type': 'application/json' }),
-    },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
+const { server, tokens, request: call } = useTestServer({}, ['super', 'admin']);
 
 const NEW = {
   email: 'New.Person@Orvalis.test',

@@ -3,17 +3,7 @@ import { latestAudit } from '../audit/store.ts';
 import { totpCode } from '../auth/totp.ts';
 import { ADMIN, PASSWORD, getJson, json, postJson, signIn, useTestServer } from '../testing/server.ts';
 
-const { server, tokens } = useTestServer({}, ['super', 'admin']);
-
-const call = (method: string, path: string, token: string, body?: unknown): Promise<Response> =>
-  fetch(`${server.url}${path}`, {
-    method,
-    headers: {
-      authorization: `Bearer ${token}`,
-      ...(body === undefined ? {} : { 'content-type': 'application/json' }),
-    },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
+const { server, tokens, request: call } = useTestServer({}, ['super', 'admin']);
 
 const orgs = async (): Promise<
   { id: string; name: string; administratorCount: number; virtualMachineCount: number; requireMfa: boolean }[]

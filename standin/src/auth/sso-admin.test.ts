@@ -3,17 +3,11 @@ import { latestAudit } from '../audit/store.ts';
 import { findConnection } from './store.ts';
 import { ADMIN, CONSOLE_ORIGIN, PASSWORD, cookieFrom, json, useTestServer } from '../testing/server.ts';
 
-const { server, tokens } = useTestServer({ consoleOrigin: CONSOLE_ORIGIN }, ['super', 'admin']);
-
-const call = (method: string, path: string, token: string, body?: unknown): Promise<Response> =>
-  fetch(`${server.url}${path}`, {
-    method,
-    headers: {
-      authorization: `Bearer ${token}`,
-      ...(body === undefined ? {} : { 'content-type': 'application/json' }),
-    },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
+const {
+  server,
+  tokens,
+  request: call,
+} = useTestServer({ consoleOrigin: CONSOLE_ORIGIN }, ['super', 'admin']);
 
 const FORM = {
   organizationId: 'org-demo',

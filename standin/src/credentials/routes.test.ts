@@ -7,26 +7,9 @@ import { getJson, postJson, useTestServer, type Json } from '../testing/server.t
 import { vmIdByCode } from '../workstations/store.ts';
 import { sealedUninstallPassword } from './store.ts';
 
-const fx = useTestServer({}, ['super', 'admin', 'monitor']);
-const { server, tokens } = fx;
+const { server, tokens, send: call } = useTestServer({}, ['super', 'admin', 'monitor']);
 
 const vm = (code = 'VM-0001'): string => vmIdByCode(server.ctx.db, code)!;
-const bearer = (token: string): Record<string, string> => ({ authorization: `Bearer ${token}` });
-
-async function call(
-  method: string,
-  path: string,
-  token: string,
-  body?: unknown,
-): Promise<{ status: number; body: Json }> {
-  const res = await fetch(`${server.url}${path}`, {
-    method,
-    headers: body === undefined ? bearer(token) : { ...bearer(token), 'content-type': 'application/json' },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const text = await res.text();
-  return { status: res.status, body: text ? JSON.parse(text) : null };
-}
 
 async function auditTypes(vmId: string): Promise<string[]> {
   const { body } = await getJson(
@@ -166,7 +149,7 @@ describe('disconnect', () => {
     const id = vm('VM-0001');
     expect((await call('POST', `/api/vms/${id}/disconnect`, tokens.admin)).status).toBe(403);
     const res = await call('POST', `/api/vms/${id}/disconnect`, tokens.super);
-    expect(res).toEqual({ status: 200, body: { id, status: 'Offline' } });
+    expect([res.status, res.body]).toEqual([200, { id, status: 'Offline' }]);
     const list = await getJson(server, '/api/vms?page=1&pageSize=100', tokens.super);
     expect(list.body.items.find((v: Json) => v.id === id).status).toBe('Offline');
     expect(await auditTypes(id)).toContain('VmDisconnected');

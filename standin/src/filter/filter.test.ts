@@ -8,25 +8,7 @@ import { findVmByCode } from '../workstations/store.ts';
 import { MACHINES } from '../seed/estate.ts';
 import { EMPTY_LISTS, GLOBAL_SCOPE, sealedOrgToken } from './store.ts';
 
-const { server, tokens } = useTestServer({}, ['super', 'admin', 'monitor']);
-
-async function send(
-  method: string,
-  path: string,
-  token: string,
-  body?: unknown,
-): Promise<{ status: number; body: Json }> {
-  const res = await fetch(`${server.url}${path}`, {
-    method,
-    headers: {
-      authorization: `Bearer ${token}`,
-      ...(body === undefined ? {} : { 'content-type': 'application/json' }),
-    },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const text = await res.text();
-  return { status: res.status, body: text ? JSON.parse(text) : null };
-}
+const { server, tokens, send } = useTestServer({}, ['super', 'admin', 'monitor']);
 
 const vmId = (index: number): string =>
   findVmByCode(server.ctx.db, `VM-${String(index + 1).padStart(4, '0')}`)!.id;

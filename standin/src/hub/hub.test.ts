@@ -1,21 +1,13 @@
-import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
+import { afterAll, describe, expect, it, vi } from 'vitest';
 import { HubConnectionBuilder, HubConnectionState, LogLevel, type HubConnection } from '@microsoft/signalr';
 import WebSocket from 'ws';
-import { ADMIN, postJson, signIn, startServer, type Json, type TestServer, json } from '../testing/server.ts';
+import { ADMIN, postJson, signIn, useTestServer, type Json, json } from '../testing/server.ts';
 import { vmIdByIndex } from '../workstations/seed.ts';
 
-let server: TestServer;
-let token: string;
+const { server, tokens } = useTestServer({}, ['super']);
 const open: HubConnection[] = [];
-
-beforeAll(async () => {
-  server = await startServer();
-  token = (await signIn(server, ADMIN.super)).accessToken;
-});
-afterAll(async () => {
-  await Promise.all(open.map((c) => c.stop()));
-  await server.close();
-});
+// Hooks after all run last first: the connections end before the server does.
+afterAll(() => Promise.all(open.map((c) => c.stop())));
 
 function connect(accessToken: () => string | Promise<string>, delays = [0, 200, 500]): HubConnection {
   const c = new HubConnectionBuilder()
@@ -40,7 +32,7 @@ function next<T = Json>(c: HubConnection, event: string, match: (p: T) => boolea
 
 describe('monitor hub', () => {
   it('pushes VmStatusChanged after a status change', async () => {
-    const c = connect(() => token);
+    const c = connect(() => tokens.super);
     await c.start();
     const vmId = vmIdByIndex(server.ctx, 0);
     const event = next(c, 'VmStatusChanged', (p) => p.id === vmId);
@@ -51,7 +43,7 @@ describe('monitor hub', () => {
   });
 
   it('pushes BreakChanged with the employee and the planned length', async () => {
-    const c = connect(() => token);
+    const c = connect(() => tokens.super);
     await c.start();
     const vmId = vmIdByIndex(server.ctx, 2);
     const event = next(c, 'BreakChanged', (p) => p.virtualMachineId === vmId);
@@ -65,7 +57,7 @@ describe('monitor hub', () => {
   });
 
   it('reconnects by itself after the sockets are dropped, with a fresh negotiation', async () => {
-    const c = connect(() => token);
+    const c = connect(() => tokens.super);
     await c.start();
     const reconnected = new Promise<void>((resolve) => c.onreconnected(() => resolve()));
     const dropped = await json(postJson(`${server.url}/__sim/hub/drop`));
@@ -100,11 +92,11 @@ describe('monitor hub', () => {
   it('answers the handshake, refuses an unknown protocol and completes unknown methods with an error', async () => {
     const neg = await fetch(`${server.url}/hubs/monitor/negotiate?negotiateVersion=1`, {
       method: 'POST',
-      headers: { authorization: `Bearer ${token}` },
+      headers: { authorization: `Bearer ${tokens.super}` },
     });
     const { connectionToken } = await json(neg);
     const ws = new WebSocket(
-      `${server.url.replace('http', 'ws')}/hubs/monitor?id=${connectionToken}&access_token=${token}`,
+      `${server.url.replace('http', 'ws')}/hubs/monitor?id=${connectionToken}&access_token=${tokens.super}`,
     );
     const frames: string[] = [];
     const got = (n: number): Promise<void> =>
@@ -133,11 +125,11 @@ describe('monitor hub', () => {
     const neg2 = await json(
       fetch(`${server.url}/hubs/monitor/negotiate?negotiateVersion=1`, {
         method: 'POST',
-        headers: { authorization: `Bearer ${token}` },
+        headers: { authorization: `Bearer ${tokens.super}` },
       }),
     );
     const foreign = new WebSocket(
-      `${server.url.replace('http', 'ws')}/hubs/monitor?id=${neg2.connectionToken}&access_token=${token}`,
+      `${server.url.replace('http', 'ws')}/hubs/monitor?id=${neg2.connectionToken}&access_token=${tokens.super}`,
       {
         origin: 'https://evil.example',
       },
@@ -150,7 +142,7 @@ describe('monitor hub', () => {
 
     // The connection token is spent: it cannot be used twice.
     const again = new WebSocket(
-      `${server.url.replace('http', 'ws')}/hubs/monitor?id=${connectionToken}&access_token=${token}`,
+      `${server.url.replace('http', 'ws')}/hubs/monitor?id=${connectionToken}&access_token=${tokens.super}`,
     );
     const status = await new Promise<number>((resolve) =>
       again.once('unexpected-response', (_req, res) => resolve(res.statusCode!)),
@@ -165,11 +157,11 @@ describe('hub message limits', () => {
     const { connectionToken } = await json(
       fetch(`${server.url}/hubs/monitor/negotiate?negotiateVersion=1`, {
         method: 'POST',
-        headers: { authorization: `Bearer ${token}` },
+        headers: { authorization: `Bearer ${tokens.super}` },
       }),
     );
     const ws = new WebSocket(
-      `${server.url.replace('http', 'ws')}/hubs/monitor?id=${connectionToken}&access_token=${token}`,
+      `${server.url.replace('http', 'ws')}/hubs/monitor?id=${connectionToken}&access_token=${tokens.super}`,
     );
     const frames: string[] = [];
     ws.on('message', (d) => frames.push(...d.toString().split('\u001e').filter(Boolean)));

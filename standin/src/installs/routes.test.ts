@@ -6,25 +6,7 @@ import { allVms, findVmByCode } from '../workstations/store.ts';
 import { INSTALLERS } from './catalog.ts';
 import { simulateSoftwareChange } from './events.ts';
 
-const { server, tokens } = useTestServer({}, ['super', 'admin', 'monitor']);
-
-async function send(
-  method: string,
-  path: string,
-  token: string | null,
-  body?: unknown,
-): Promise<{ status: number; body: Json }> {
-  const headers: Record<string, string> = {};
-  if (token) headers.authorization = `Bearer ${token}`;
-  if (body !== undefined) headers['content-type'] = 'application/json';
-  const res = await fetch(`${server.url}${path}`, {
-    method,
-    headers,
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const text = await res.text();
-  return { status: res.status, body: text ? JSON.parse(text) : null };
-}
+const { server, tokens, send } = useTestServer({}, ['super', 'admin', 'monitor']);
 
 const vmId = (code: string): string => findVmByCode(server.ctx.db, code)!.id;
 const waiting = async (id: string): Promise<Json[]> =>

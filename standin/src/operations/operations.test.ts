@@ -5,25 +5,7 @@ import { getJson, useTestServer, type Json } from '../testing/server.ts';
 import { latestAudit } from '../audit/store.ts';
 import { findVmByCode, issueAgentToken } from '../workstations/store.ts';
 
-const { server, tokens } = useTestServer({}, ['super', 'admin', 'monitor']);
-
-async function send(
-  method: string,
-  path: string,
-  token: string,
-  body?: unknown,
-): Promise<{ status: number; body: Json }> {
-  const res = await fetch(`${server.url}${path}`, {
-    method,
-    headers: {
-      authorization: `Bearer ${token}`,
-      ...(body === undefined ? {} : { 'content-type': 'application/json' }),
-    },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const text = await res.text();
-  return { status: res.status, body: text ? JSON.parse(text) : null };
-}
+const { server, tokens, send } = useTestServer({}, ['super', 'admin', 'monitor']);
 
 const vmId = (code: string): string => findVmByCode(server.ctx.db, code)!.id;
 const entry = (list: Json[], key: string): Json => list.find((e) => e.key === key);

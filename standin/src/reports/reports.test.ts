@@ -3,23 +3,15 @@
 import { describe, expect, it } from 'vitest';
 import { latestAudit } from '../audit/store.ts';
 import type { SampleRow } from '../activity/store.ts';
-import { useTestServer, type Json } from '../testing/server.ts';
+import { useTestServer, type Answer } from '../testing/server.ts';
 import { allVms } from '../workstations/store.ts';
 import { composeReport, hoursAndMinutes } from './compose.ts';
 
-const { server, tokens } = useTestServer({}, ['super']);
+const fx = useTestServer({}, ['super']);
+const { server, tokens } = fx;
 
-async function send(method: string, path: string, body?: unknown): Promise<{ status: number; body: Json }> {
-  const headers: Record<string, string> = { authorization: `Bearer ${tokens.super}` };
-  if (body !== undefined) headers['content-type'] = 'application/json';
-  const res = await fetch(`${server.url}${path}`, {
-    method,
-    headers,
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const text = await res.text();
-  return { status: res.status, body: text ? JSON.parse(text) : null };
-}
+const send = (method: string, path: string, body?: unknown): Promise<Answer> =>
+  fx.send(method, path, tokens.super, body);
 
 const daysAgo = (n: number): string => new Date(Date.now() - n * 86_400_000).toISOString().slice(0, 10);
 

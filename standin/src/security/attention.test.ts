@@ -1,32 +1,22 @@
 // The reads behind the console's attention polls: lockouts, maintenance, pending installs, posture, filter status.
-import type { FastifyInstance } from 'fastify';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { buildApp } from '../app.ts';
+import { describe, expect, it } from 'vitest';
+import { useTestServer } from '../testing/server.ts';
 import { getAdmin } from '../admin/store.ts';
 import { canViewVm } from '../workstations/store.ts';
 
-let app: FastifyInstance;
-const tokens: Record<string, string> = {};
+const { server, tokens } = useTestServer({}, ['super', 'admin', 'adminNoRecordings']);
 
-async function get(url: string, who = 'super'): Promise<{ status: number; body: unknown }> {
-  const res = await app.inject({ method: 'GET', url, headers: { authorization: `Bearer ${tokens[who]}` } });
+async function get(
+  url: string,
+  who: keyof typeof tokens = 'super',
+): Promise<{ status: number; body: unknown }> {
+  const res = await server.app.inject({
+    method: 'GET',
+    url,
+    headers: { authorization: `Bearer ${tokens[who]}` },
+  });
   return { status: res.statusCode, body: res.json() };
 }
-
-beforeAll(async () => {
-  app = await buildApp({ passwordHashCost: 1024 });
-  const ctx = app.standin;
-  for (const key of ['super', 'admin', 'admin-no-recordings']) {
-    const admin = getAdmin(ctx.db, `adm-${key}`)!;
-    tokens[key] = await ctx.tokens.adminToken({
-      id: admin.id,
-      role: admin.role,
-      email: admin.email,
-      displayName: admin.display_name,
-    });
-  }
-});
-afterAll(() => app.close());
 
 describe('attention reads', () => {
   it('refuses callers without a token', async () => {
@@ -37,7 +27,7 @@ describe('attention reads', () => {
       '/api/install-requests/pending',
       '/api/tolvane/status',
     ]) {
-      const res = await app.inject({ method: 'GET', url });
+      const res = await server.app.inject({ method: 'GET', url });
       expect(res.statusCode, url).toBe(401);
     }
   });
@@ -55,9 +45,12 @@ describe('attention reads', () => {
   });
 
   it('shows an administrator only the machines they may see', async () => {
-    const ctx = app.standin;
-    for (const key of ['admin', 'admin-no-recordings']) {
-      const admin = getAdmin(ctx.db, `adm-${key}`)!;
+    const ctx = server.ctx;
+    for (const [key, id] of [
+      ['admin', 'adm-admin'],
+      ['adminNoRecordings', 'adm-admin-no-recordings'],
+    ] as const) {
+      const admin = getAdmin(ctx.db, id)!;
       const lists = [
         (await get('/api/security-violations', key)).body,
         (await get('/api/monitoring-policies/maintenance', key)).body,
@@ -66,7 +59,7 @@ describe('attention reads', () => {
       for (const entry of lists.flat()) expect(canViewVm(ctx.db, admin, entry.virtualMachineId)).toBe(true);
     }
     const superAll = (await get('/api/security-violations')).body as unknown[];
-    const narrowAll = (await get('/api/security-violations', 'admin-no-recordings')).body as unknown[];
+    const narrowAll = (await get('/api/security-violations', 'adminNoRecordings')).body as unknown[];
     expect(narrowAll.length).toBeLessThan(superAll.length);
   });
 

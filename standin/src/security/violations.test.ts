@@ -4,25 +4,7 @@ import { getJson, useTestServer, type Json } from '../testing/server.ts';
 import { findVmByCode } from '../workstations/store.ts';
 import { latestAudit } from '../audit/store.ts';
 
-const { server, tokens } = useTestServer({}, ['super', 'monitor']);
-
-async function send(
-  method: string,
-  path: string,
-  token: string | null,
-  body?: unknown,
-): Promise<{ status: number; body: Json }> {
-  const headers: Record<string, string> = {};
-  if (token) headers.authorization = `Bearer ${token}`;
-  if (body !== undefined) headers['content-type'] = 'application/json';
-  const res = await fetch(`${server.url}${path}`, {
-    method,
-    headers,
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const text = await res.text();
-  return { status: res.status, body: text ? JSON.parse(text) : null };
-}
+const { server, tokens, send } = useTestServer({}, ['super', 'monitor']);
 
 async function report(vmCode: string, type: string): Promise<Json> {
   const vm = findVmByCode(server.ctx.db, vmCode)!;

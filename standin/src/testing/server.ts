@@ -1,8 +1,9 @@
 import { afterAll, beforeAll } from 'vitest';
 import type { FastifyInstance } from 'fastify';
 import type { AddressInfo } from 'node:net';
-import { buildApp, type BuildOptions } from '../app.ts';
-import type { AppContext } from '../context.ts';
+import { AREAS, type BuildOptions } from '../app.ts';
+import { buildService } from '../build.ts';
+import type { AppContext, Area } from '../context.ts';
 
 export const PASSWORD = 'Orvalis-Demo-2025';
 export const CONSOLE_ORIGIN = 'http://127.0.0.1:5181';
@@ -14,9 +15,20 @@ export interface TestServer {
   close(): Promise<void>;
 }
 
-/** A stand-in on a free port with an in-memory database, the control API on and cheap password hashes. */
-export async function startServer(options: BuildOptions = {}): Promise<TestServer> {
-  const app = await buildApp({ passwordHashCost: 1024, control: true, demoPassword: PASSWORD, ...options });
+/**
+ * A stand-in on a free port with an in-memory database, the control API on and cheap password hashes;
+ * built from the service's areas, or from others a test puts in their place.
+ */
+export async function startServer(
+  options: BuildOptions = {},
+  areas: readonly Area[] = AREAS,
+): Promise<TestServer> {
+  const app = await buildService(areas, {
+    passwordHashCost: 1024,
+    control: true,
+    demoPassword: PASSWORD,
+    ...options,
+  });
   await app.listen({ port: 0, host: '127.0.0.1' });
   const { port } = app.server.address() as AddressInfo;
   const url = `http://127.0.0.1:${port}`;
@@ -94,11 +106,22 @@ export async function json(res: Response | Promise<Response>): Promise<Json> {
 
 export type AdminKey = keyof typeof ADMIN;
 
+/** What a call answered: the status, the body as text, and the body read as JSON (null when empty). */
+export interface Answer {
+  status: number;
+  body: Json;
+  text: string;
+}
+
 export interface ServerFixture<K extends AdminKey> {
   /** The file's stand-in; readable once the file's first hook has run. */
   server: TestServer;
   /** An access token for each administrator asked for. */
   tokens: Record<K, string>;
+  /** A call with a bearer token (none for null) and a JSON body when one is given. */
+  request(method: string, path: string, token: string | null, body?: unknown): Promise<Response>;
+  /** The same call, its answer read. */
+  send(method: string, path: string, token: string | null, body?: unknown): Promise<Answer>;
 }
 
 /**
@@ -109,6 +132,7 @@ export interface ServerFixture<K extends AdminKey> {
 export function useTestServer<K extends AdminKey = never>(
   options: BuildOptions = {},
   signInAs: readonly K[] = [],
+  areas: readonly Area[] = AREAS,
 ): ServerFixture<K> {
   let started: TestServer | undefined;
   const running = (): TestServer => {
@@ -117,7 +141,7 @@ export function useTestServer<K extends AdminKey = never>(
   };
   const tokens = {} as Record<K, string>;
   beforeAll(async () => {
-    started = await startServer(options);
+    started = await startServer(options, areas);
     for (const key of signInAs) tokens[key] = (await signIn(started, ADMIN[key])).accessToken;
   });
   afterAll(() => started?.close());
@@ -133,5 +157,25 @@ export function useTestServer<K extends AdminKey = never>(
     },
     close: () => running().close(),
   };
-  return { server, tokens };
+  const request = (method: string, path: string, token: string | null, body?: unknown): Promise<Response> => {
+    const headers: Record<string, string> = {};
+    if (token !== null) headers.authorization = `Bearer ${token}`;
+    if (body !== undefined) headers['content-type'] = 'application/json';
+    return fetch(`${running().url}${path}`, {
+      method,
+      headers,
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+  };
+  const send = async (
+    method: string,
+    path: string,
+    token: string | null,
+    body?: unknown,
+  ): Promise<Answer> => {
+    const res = await request(method, path, token, body);
+    const text = await res.text();
+    return { status: res.status, text, body: text ? JSON.parse(text) : null };
+  };
+  return { server, tokens, request, send };
 }

@@ -6,25 +6,7 @@ import { allVms } from '../workstations/store.ts';
 import { seedDefaultCatalog } from './catalog-store.ts';
 import { insertEvent, sweepEvents } from './events-store.ts';
 
-const { server, tokens } = useTestServer({}, ['super', 'admin', 'adminNoRecordings']);
-
-async function send(
-  method: string,
-  path: string,
-  token: string,
-  body?: unknown,
-): Promise<{ status: number; body: Json }> {
-  const res = await fetch(`${server.url}${path}`, {
-    method,
-    headers: {
-      authorization: `Bearer ${token}`,
-      ...(body === undefined ? {} : { 'content-type': 'application/json' }),
-    },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const text = await res.text();
-  return { status: res.status, body: text ? JSON.parse(text) : null };
-}
+const { server, tokens, send } = useTestServer({}, ['super', 'admin', 'adminNoRecordings']);
 
 const services = async (vmId = ''): Promise<Json[]> =>
   (await getJson(server, `/api/tolvane/catalog/services${vmId ? `?vmId=${vmId}` : ''}`, tokens.super)).body;

@@ -1,11 +1,9 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { AddressInfo } from 'node:net';
+import { afterAll, describe, expect, it } from 'vitest';
 import { HubConnectionBuilder, LogLevel, type HubConnection } from '@microsoft/signalr';
 import { AREAS } from '../app.ts';
-import { buildService } from '../build.ts';
 import { latestAudit } from '../audit/store.ts';
 import { FakePages } from '../testing/fake-pages.ts';
-import { ADMIN, PASSWORD, getJson, postJson, signIn, type Json, type TestServer } from '../testing/server.ts';
+import { getJson, postJson, useTestServer, type Json } from '../testing/server.ts';
 import { viewingArea } from './area.ts';
 
 // The agent side of viewing sessions: every agent is a hub peer of its own machine, with the machine's
@@ -13,35 +11,26 @@ import { viewingArea } from './area.ts';
 
 const AGENT_GRACE_MS = 600;
 const pages = new FakePages();
-const fx = {} as { server: TestServer; admin: string };
 const open: HubConnection[] = [];
 
-beforeAll(async () => {
-  const areas = AREAS.map((a) =>
-    a.name === 'viewing'
-      ? viewingArea({
-          timings: { graceMs: 60_000, unusedTicketMs: 60_000, agentGraceMs: AGENT_GRACE_MS },
-          pages: () => pages,
-        })
-      : a,
-  );
-  const app = await buildService(areas, { passwordHashCost: 1024, control: true, demoPassword: PASSWORD });
-  await app.listen({ port: 0, host: '127.0.0.1' });
-  const url = `http://127.0.0.1:${(app.server.address() as AddressInfo).port}`;
-  fx.server = { url, app, ctx: app.standin, close: () => app.close() };
-  fx.admin = (await signIn(fx.server, ADMIN.super)).accessToken;
-});
-afterAll(async () => {
-  await Promise.all(open.map((c) => c.stop()));
-  await fx.server?.close();
-});
+const viewingAreas = AREAS.map((a) =>
+  a.name === 'viewing'
+    ? viewingArea({
+        timings: { graceMs: 60_000, unusedTicketMs: 60_000, agentGraceMs: AGENT_GRACE_MS },
+        pages: () => pages,
+      })
+    : a,
+);
+const { server, tokens } = useTestServer({}, ['super'], viewingAreas);
+// Hooks after all run last first: the connections end before the server does.
+afterAll(() => Promise.all(open.map((c) => c.stop())));
 
 const vmId = (code: string): string =>
-  (fx.server.ctx.db.prepare('SELECT id FROM vms WHERE vm_code = ?').get(code) as { id: string }).id;
+  (server.ctx.db.prepare('SELECT id FROM vms WHERE vm_code = ?').get(code) as { id: string }).id;
 
 function hub(token: string | null): HubConnection {
   const c = new HubConnectionBuilder()
-    .withUrl(`${fx.server.url}/hubs/monitor`, token === null ? {} : { accessTokenFactory: () => token })
+    .withUrl(`${server.url}/hubs/monitor`, token === null ? {} : { accessTokenFactory: () => token })
     .configureLogging(LogLevel.None)
     .build();
   open.push(c);
@@ -50,19 +39,19 @@ function hub(token: string | null): HubConnection {
 
 /** A fresh agent token for the machine (the machine's previous agent is cut off). */
 async function agentToken(code: string): Promise<string> {
-  return ((await (await postJson(`${fx.server.url}/__sim/agents/${vmId(code)}/token`)).json()) as Json).token;
+  return ((await (await postJson(`${server.url}/__sim/agents/${vmId(code)}/token`)).json()) as Json).token;
 }
 
 /** A console session joined on its own hub connection. */
 async function consoleSession(code: string): Promise<{ id: string; console: HubConnection }> {
   const res = await postJson(
-    `${fx.server.url}/api/vms/${vmId(code)}/stream-ticket`,
+    `${server.url}/api/vms/${vmId(code)}/stream-ticket`,
     { displayId: null, qualityMode: 'Low' },
-    { authorization: `Bearer ${fx.admin}` },
+    { authorization: `Bearer ${tokens.super}` },
   );
   expect(res.status).toBe(200);
   const t = (await res.json()) as Json;
-  const c = hub(fx.admin);
+  const c = hub(tokens.super);
   await c.start();
   await c.invoke('JoinViewingSession', t.viewingSessionId, t.token);
   return { id: t.viewingSessionId, console: c };
@@ -79,7 +68,7 @@ function next(c: HubConnection, event: string): Promise<unknown[]> {
 }
 
 const agentConnections = async (): Promise<Json[]> =>
-  ((await getJson(fx.server, '/__sim/hub/connections', fx.admin)).body as Json[]).filter(
+  ((await getJson(server, '/__sim/hub/connections', tokens.super)).body as Json[]).filter(
     (c) => c.kind === 'agent',
   );
 
@@ -89,16 +78,16 @@ describe('agents on the hub', () => {
     expect(await agentConnections()).toEqual([
       { connectionId: expect.any(String), kind: 'agent', vmId: vmId('VM-0001') },
     ]);
-    const row = fx.server.ctx.db
+    const row = server.ctx.db
       .prepare('SELECT token_hash FROM agent_tokens WHERE vm_id = ?')
       .get(vmId('VM-0001')) as { token_hash: string };
     expect(row.token_hash).toMatch(/^[0-9a-f]{64}$/);
     // The media page was opened by the agent, on the hub's word.
     expect(pages.opened.get(id)?.picture).toMatchObject({ width: 640, height: 360, fps: 10 });
     await postJson(
-      `${fx.server.url}/api/viewing-sessions/${id}/stop`,
+      `${server.url}/api/viewing-sessions/${id}/stop`,
       { reason: 'Closed' },
-      { authorization: `Bearer ${fx.admin}` },
+      { authorization: `Bearer ${tokens.super}` },
     );
     expect(pages.closed).toContain(id);
   });
@@ -167,9 +156,9 @@ describe('agents on the hub', () => {
     const ended = next(console, 'SessionEnded');
     await agent.stop();
     await ended;
-    const presence = await getJson(fx.server, `/api/vms/${vmId('VM-0007')}/presence`, fx.admin);
+    const presence = await getJson(server, `/api/vms/${vmId('VM-0007')}/presence`, tokens.super);
     expect(presence.body.activeViewerCount).toBe(0);
-    const stopped = latestAudit(fx.server.ctx.db, 50).find(
+    const stopped = latestAudit(server.ctx.db, 50).find(
       (e) => e.eventType === 'StreamStopped' && e.metadata.viewingSessionId === id,
     );
     expect(stopped?.metadata.reason).toBe('AgentGone');

@@ -1,13 +1,18 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { AddressInfo } from 'node:net';
+import { afterAll, describe, expect, it } from 'vitest';
 import { HubConnectionBuilder, LogLevel, type HubConnection } from '@microsoft/signalr';
 import { AREAS } from '../app.ts';
-import { buildService } from '../build.ts';
-import type { Area } from '../context.ts';
 import { AgentBrowser } from '../agent/browser.ts';
 import { FakePages } from '../testing/fake-pages.ts';
 import { latestAudit } from '../audit/store.ts';
-import { ADMIN, PASSWORD, getJson, postJson, signIn, type Json, type TestServer } from '../testing/server.ts';
+import {
+  ADMIN,
+  getJson,
+  postJson,
+  signIn,
+  startServer,
+  useTestServer,
+  type Json,
+} from '../testing/server.ts';
 import { viewingArea } from './area.ts';
 
 const pages = new FakePages();
@@ -18,24 +23,7 @@ const withFakeAgents = AREAS.map((a) =>
     : a,
 );
 
-/** A stand-in built from the given areas, on a free port, with the control API on. */
-async function startWith(areas: readonly Area[]): Promise<TestServer> {
-  const app = await buildService(areas, { passwordHashCost: 1024, control: true, demoPassword: PASSWORD });
-  await app.listen({ port: 0, host: '127.0.0.1' });
-  const { port } = app.server.address() as AddressInfo;
-  return { url: `http://127.0.0.1:${port}`, app, ctx: app.standin, close: () => app.close() };
-}
-
-const fx = {} as { server: TestServer; tokens: Record<'super' | 'admin' | 'monitor', string> };
-beforeAll(async () => {
-  fx.server = await startWith(withFakeAgents);
-  fx.tokens = {
-    super: (await signIn(fx.server, ADMIN.super)).accessToken,
-    admin: (await signIn(fx.server, ADMIN.admin)).accessToken,
-    monitor: (await signIn(fx.server, ADMIN.monitor)).accessToken,
-  };
-});
-afterAll(() => fx.server?.close());
+const fx = useTestServer({}, ['super', 'admin', 'monitor'], withFakeAgents);
 const hubs: HubConnection[] = [];
 afterAll(() => Promise.all(hubs.map((h) => h.stop())));
 
@@ -182,7 +170,7 @@ describe('stream tickets', () => {
     const broken = AREAS.map((a) =>
       a.name === 'viewing' ? viewingArea({ pages: () => new AgentBrowser('/nonexistent/chromium') }) : a,
     );
-    const other = await startWith(broken);
+    const other = await startServer({}, broken);
     try {
       const { accessToken } = await signIn(other, ADMIN.super);
       const id = (

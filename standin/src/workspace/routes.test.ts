@@ -1,10 +1,10 @@
 import { describe, expect, it } from 'vitest';
-import { PASSWORD, postJson, useTestServer, type Json } from '../testing/server.ts';
+import { PASSWORD, postJson, useTestServer, type Answer, type Json } from '../testing/server.ts';
 import { capabilitiesFor } from '../viewing/store.ts';
 import { effectiveToggles } from '../policies/store.ts';
 import { insertSample } from '../activity/store.ts';
 
-const { server } = useTestServer();
+const { server, send } = useTestServer();
 
 async function employeeToken(email = 'jane.doe@orvalis.test'): Promise<string> {
   const res = await postJson(`${server.url}/api/employee/auth/login`, { email, password: PASSWORD });
@@ -12,23 +12,8 @@ async function employeeToken(email = 'jane.doe@orvalis.test'): Promise<string> {
   return ((await res.json()) as Json).accessToken;
 }
 
-async function call(
-  token: string,
-  method: string,
-  path: string,
-  body?: unknown,
-): Promise<{ status: number; body: Json; text: string }> {
-  const res = await fetch(`${server.url}${path}`, {
-    method,
-    headers: {
-      authorization: `Bearer ${token}`,
-      ...(body === undefined ? {} : { 'content-type': 'application/json' }),
-    },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const text = await res.text();
-  return { status: res.status, text, body: text ? JSON.parse(text) : null };
-}
+const call = (token: string, method: string, path: string, body?: unknown): Promise<Answer> =>
+  send(method, path, token, body);
 
 const janeVm = (): string =>
   (

@@ -10,7 +10,7 @@ import { useFrameSession } from '../frame/hooks';
 import { loadWorkstations } from '../workstations/api';
 import type { WorkstationRecord } from '../workstations/types';
 import {
-  fieldSpec,
+  fieldRule,
   groupEntries,
   isEditable,
   machineLabel,
@@ -149,7 +149,7 @@ export function OperationalSettingsCard(): ReactElement {
                 {inGroup.map((entry) => (
                   <SettingField
                     key={entry.key}
-                    spec={fieldSpec(entry.key)!}
+                    rule={fieldRule(entry.key)!}
                     entry={entry}
                     value={state.edits[entry.key] ?? entry.value}
                     editable={isEditable(entry, target, superAdmin)}

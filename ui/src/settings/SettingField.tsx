@@ -3,13 +3,13 @@ import { useId, type ReactElement } from 'react';
 import { ChevronDown } from 'lucide-react';
 import { Badge } from '../kit/Badge';
 import { Button } from '../kit/Button';
-import { clearLabel, isOverridden, type FieldSpec } from './fields';
+import { clearLabel, isOverridden, type FieldRule } from './fields';
 import type { SettingEntry } from './types';
 import fieldStyles from '../kit/Field.module.css';
 import styles from './Settings.module.css';
 
 export interface SettingFieldProps {
-  spec: FieldSpec;
+  rule: FieldRule;
   entry: SettingEntry;
   value: string;
   editable: boolean;
@@ -22,7 +22,7 @@ export interface SettingFieldProps {
 }
 
 export function SettingField({
-  spec,
+  rule,
   entry,
   value,
   editable,
@@ -42,14 +42,14 @@ export function SettingField({
     className: fieldStyles.control,
   };
   let control: ReactElement;
-  if (spec.control.kind === 'select' || spec.control.kind === 'switch') {
+  if (rule.control.kind === 'select' || rule.control.kind === 'switch') {
     const options =
-      spec.control.kind === 'switch'
+      rule.control.kind === 'switch'
         ? [
             { value: 'true', label: 'On' },
             { value: 'false', label: 'Off' },
           ]
-        : spec.control.options.map((o) => ({ value: o, label: o }));
+        : rule.control.options.map((o) => ({ value: o, label: o }));
     // A value the console does not offer is still shown as it is stored.
     if (!options.some((o) => o.value === value)) options.unshift({ value, label: value });
     control = (
@@ -73,8 +73,8 @@ export function SettingField({
     control = (
       <input
         {...common}
-        type={spec.control.kind}
-        inputMode={spec.control.kind === 'number' ? 'numeric' : undefined}
+        type={rule.control.kind}
+        inputMode={rule.control.kind === 'number' ? 'numeric' : undefined}
         value={value}
         onChange={(e) => onEdit(entry.key, e.target.value)}
       />
@@ -85,7 +85,7 @@ export function SettingField({
     <div className={styles.field}>
       <div className={styles.fieldHead}>
         <label htmlFor={id} className={styles.fieldLabel}>
-          {spec.label}
+          {rule.label}
         </label>
         {overridden && (
           <Badge tone="accent" className={styles.overrideChip}>
@@ -95,9 +95,9 @@ export function SettingField({
       </div>
       {control}
       <p id={hintId} className={styles.hint}>
-        {spec.hint}
+        {rule.hint}
       </p>
-      {spec.notEnforced && (
+      {rule.notEnforced && (
         <Badge tone="warning" className={styles.chip}>
           Saved · not yet enforced
         </Badge>

@@ -5,7 +5,7 @@ import type { SettingEntry } from './types';
 export type FieldControl =
   { kind: 'number' } | { kind: 'time' } | { kind: 'select'; options: readonly string[] } | { kind: 'switch' };
 
-export interface FieldSpec {
+export interface FieldRule {
   key: string;
   label: string;
   control: FieldControl;
@@ -18,7 +18,7 @@ const number: FieldControl = { kind: 'number' };
 const time: FieldControl = { kind: 'time' };
 const sw: FieldControl = { kind: 'switch' };
 
-export const FIELDS: readonly FieldSpec[] = [
+export const FIELDS: readonly FieldRule[] = [
   {
     key: 'Capture.ScreenshotIntervalSeconds',
     label: 'Screenshot Interval (seconds)',
@@ -120,7 +120,7 @@ export const FIELDS: readonly FieldSpec[] = [
 
 const BY_KEY = new Map(FIELDS.map((f) => [f.key, f]));
 
-export function fieldSpec(key: string): FieldSpec | undefined {
+export function fieldRule(key: string): FieldRule | undefined {
   return BY_KEY.get(key);
 }
 

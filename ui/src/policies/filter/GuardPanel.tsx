@@ -11,10 +11,10 @@ import { MaintenanceBanner } from '../MaintenanceBanner';
 import { SwitchRow } from '../PolicySwitches';
 import { machineTokenCalls } from './api';
 import { ApprovedAccounts } from './ApprovedAccounts';
-import { DESKTOP_EMAIL_APPS, appendMissing, entryCount, lineOrCommaEntries } from './entries';
+import { DESKTOP_EMAIL_APPS, appendMissing } from './entries';
 import { EnforcementButtons } from './EnforcementButtons';
+import { GuardList } from './GuardList';
 import { GUARD_SWITCHES, type GuardSwitchKey } from './guardSwitches';
-import { ListArea } from './ListArea';
 import { TokenEditor } from './TokenEditor';
 import { UncoveredHostsNote } from './UncoveredHostsNote';
 import { useGuardPolicy } from './useGuardPolicy';
@@ -26,12 +26,6 @@ export interface GuardPanelProps {
   /** Whether the administrator holds ManageGitHubGuard. */
   canEdit: boolean;
 }
-
-const counted = (label: string, n: number): ReactNode => (
-  <>
-    {label} <span className={styles.count}>· {entryCount(n)}</span>
-  </>
-);
 
 function Section({ title, children }: { title: string; children: ReactNode }): ReactElement {
   return (
@@ -58,6 +52,7 @@ export function GuardPanel({ vmId, canEdit }: GuardPanelProps): ReactElement {
   const own = policy.virtualMachineId === vmId;
   const locked = !canEdit || guard.saving;
   const edit = guard.edit;
+  const listProps = { lists, disabled: locked, onEdit: edit };
 
   return (
     <div className={styles.panel}>
@@ -121,15 +116,12 @@ export function GuardPanel({ vmId, canEdit }: GuardPanelProps): ReactElement {
         <details className={styles.details}>
           <summary>Organization membership (only for guards older than 1.1.50)</summary>
           <div className={styles.section}>
-            <ListArea
-              label={counted('Approved GitHub organizations', lists.approvedGitHubOrganizations.length)}
-              value={lists.approvedGitHubOrganizations}
-              parse={lineOrCommaEntries}
-              rows={3}
+            <GuardList
+              field="approvedGitHubOrganizations"
+              label="Approved GitHub organizations"
               placeholder={'kendrow\nmy-company-org'}
               hint="One per line. Used only by guards older than 1.1.50, which approve members of these organizations."
-              disabled={locked}
-              onChange={(approvedGitHubOrganizations) => edit({ approvedGitHubOrganizations })}
+              {...listProps}
             />
             <TokenEditor
               policy={filter}
@@ -142,27 +134,21 @@ export function GuardPanel({ vmId, canEdit }: GuardPanelProps): ReactElement {
       </Section>
 
       <Section title="Websites & apps">
-        <ListArea
-          label={counted('Blocked websites', lists.blockedDomains.length)}
-          value={lists.blockedDomains}
-          parse={lineOrCommaEntries}
-          rows={3}
+        <GuardList
+          field="blockedDomains"
+          label="Blocked websites"
           placeholder={'tiktok.com\nfacebook.com'}
           hint="Domains to block when website filtering is on."
-          disabled={locked}
           findings={guard.findings[0]}
-          onChange={(blockedDomains) => edit({ blockedDomains })}
+          {...listProps}
         />
-        <ListArea
-          label={counted('Allowed websites', lists.allowedDomains.length)}
-          value={lists.allowedDomains}
-          parse={lineOrCommaEntries}
-          rows={3}
+        <GuardList
+          field="allowedDomains"
+          label="Allowed websites"
           placeholder={'developers.facebook.com'}
           hint="Always-allowed domains (exceptions to blocking)."
-          disabled={locked}
           findings={guard.findings[1]}
-          onChange={(allowedDomains) => edit({ allowedDomains })}
+          {...listProps}
         />
         <UncoveredHostsNote
           active={lists.enforcementMode === 'Enforce' && switches.gitHubAccountRestriction}
@@ -171,29 +157,23 @@ export function GuardPanel({ vmId, canEdit }: GuardPanelProps): ReactElement {
           canEdit={canEdit}
           onBlock={(hosts) => edit({ blockedDomains: appendMissing(lists.blockedDomains, hosts) })}
         />
-        <ListArea
-          label={counted('Reported apps', lists.blockedApplications.length)}
-          value={lists.blockedApplications}
-          parse={lineOrCommaEntries}
-          rows={3}
+        <GuardList
+          field="blockedApplications"
+          label="Reported apps"
           placeholder={'steam.exe\ndiscord.exe'}
           hint="Personal apps to report when seen (needs unauthorized-app reporting on)."
-          disabled={locked}
-          onChange={(blockedApplications) => edit({ blockedApplications })}
+          {...listProps}
         />
       </Section>
 
       <Section title="Device lockdown">
         <p className={styles.quiet}>Applies only when the Device lockdown toggle above is on.</p>
-        <ListArea
-          label={counted('Lockdown — blocked apps', lists.lockdownBlockedApplications.length)}
-          value={lists.lockdownBlockedApplications}
-          parse={lineOrCommaEntries}
-          rows={3}
+        <GuardList
+          field="lockdownBlockedApplications"
+          label="Lockdown — blocked apps"
           placeholder={'cmd.exe\nregedit.exe'}
           hint="Blocked from launching, and closed within seconds if running."
-          disabled={locked}
-          onChange={(lockdownBlockedApplications) => edit({ lockdownBlockedApplications })}
+          {...listProps}
         />
         {canEdit && (
           <div>
@@ -214,14 +194,11 @@ export function GuardPanel({ vmId, canEdit }: GuardPanelProps): ReactElement {
             </Button>
           </div>
         )}
-        <ListArea
-          label={counted('Lockdown — allowed apps', lists.lockdownAllowedApplications.length)}
-          value={lists.lockdownAllowedApplications}
-          parse={lineOrCommaEntries}
-          rows={3}
+        <GuardList
+          field="lockdownAllowedApplications"
+          label="Lockdown — allowed apps"
           placeholder={'chrome.exe\ncode.exe'}
-          disabled={locked}
-          onChange={(lockdownAllowedApplications) => edit({ lockdownAllowedApplications })}
+          {...listProps}
         />
         <ul className={policyStyles.switchList}>
           <SwitchRow
