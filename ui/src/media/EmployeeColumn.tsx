@@ -46,7 +46,6 @@ export function EmployeeColumn({ rows, selectedId, onSelect }: EmployeeColumnPro
             className={styles.list}
             style={{ height: list.getTotalSize() }}
             aria-label="Employees"
-            aria-rowcount={rows.length}
             role="listbox"
           >
             {list.getVirtualItems().map((item) => {

@@ -28,12 +28,14 @@ export function RecordingPlayer({ recording, url, onClose }: RecordingPlayerProp
         {recording && (
           <Dialog.Content
             className={styles.player}
-            aria-label={`Recording from ${localDateTime(recording.startedUtc)}`}
             aria-describedby={undefined}
           >
+            <Dialog.Title className="ov-visually-hidden">
+              Recording from {localDateTime(recording.startedUtc)}
+            </Dialog.Title>
             <div className={styles.header}>
               <div>
-                <Dialog.Title className={styles.title}>{localDateTime(recording.startedUtc)}</Dialog.Title>
+                <div className={styles.title}>{localDateTime(recording.startedUtc)}</div>
                 <div className={styles.meta}>
                   {lengthText(recording.durationSeconds)} · {byteSizeText(recording.sizeBytes)}
                   {recording.kind === 'OnDemand' ? ' · On-demand' : ''}

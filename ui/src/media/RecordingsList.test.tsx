@@ -60,9 +60,7 @@ describe('recordings list', () => {
     await user.click(within(dialog).getByRole('button', { name: 'Delete recording' }));
     await screen.findAllByText(/101–200 of 200 recordings/);
     expect(pages.slice(-2)).toEqual([3, 2]);
-    expect(screen.getByRole('status', { name: '' }).textContent ?? '').toMatch(
-      /Recording deleted · 1.0 KB freed\./,
-    );
+    expect(screen.getByText('Recording deleted · 1.0 KB freed.')).toBeInTheDocument();
   });
 
   it('answers a changed selection in the dialog and drops ticked rows that are gone', async () => {

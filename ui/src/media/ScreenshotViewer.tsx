@@ -44,7 +44,6 @@ export function ScreenshotViewer({
         {shot && (
           <Dialog.Content
             className={styles.viewer}
-            aria-label="Screenshot viewer"
             aria-describedby={undefined}
             onKeyDown={(event) => {
               if (event.key === 'ArrowLeft' && canPrevious) {
@@ -56,9 +55,10 @@ export function ScreenshotViewer({
               }
             }}
           >
+            <Dialog.Title className="ov-visually-hidden">Screenshot viewer</Dialog.Title>
             <div className={styles.header}>
               <div>
-                <Dialog.Title className={styles.title}>{shotTitle(shot)}</Dialog.Title>
+                <div className={styles.title}>{shotTitle(shot)}</div>
                 <div className={styles.meta}>
                   {localDateTime(shot.capturedUtc)}
                   {shot.windowTitle ? ` · ${shot.windowTitle}` : ''} · {position.toLocaleString()} of{' '}
