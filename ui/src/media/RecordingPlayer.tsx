@@ -26,10 +26,7 @@ export function RecordingPlayer({ recording, url, onClose }: RecordingPlayerProp
       <Dialog.Portal>
         <Dialog.Overlay className={styles.overlay} />
         {recording && (
-          <Dialog.Content
-            className={styles.player}
-            aria-describedby={undefined}
-          >
+          <Dialog.Content className={styles.player} aria-describedby={undefined}>
             <Dialog.Title className="ov-visually-hidden">
               Recording from {localDateTime(recording.startedUtc)}
             </Dialog.Title>
