@@ -92,7 +92,8 @@ describe('recordings list', () => {
     await screen.findByText('1 recording selected');
   });
 
-  it('runs a large deletion as a job: typed count, banner, finish notice', async () => {
+  // One real poll interval (2 s) passes between the banner's first and second read.
+  it('runs a large deletion as a job: typed count, banner, finish notice', { timeout: 20_000 }, async () => {
     const store = { all: Array.from({ length: 30 }, (_, i) => rec(i)) };
     serve(store);
     let reads = 0;
@@ -137,7 +138,7 @@ describe('recordings list', () => {
       'aria-valuenow',
       '25',
     );
-    await screen.findByText('Deleted 201 recordings · 4.0 KB freed.', undefined, { timeout: 4000 });
+    await screen.findByText('Deleted 201 recordings · 4.0 KB freed.', undefined, { timeout: 8000 });
     await screen.findByText('No recordings yet');
     expect(screen.queryByRole('progressbar')).toBeNull();
   });
