@@ -5,15 +5,18 @@ import { retentionRoutes } from './retention-routes.ts';
 import { mediaControlRoutes } from './sim-routes.ts';
 import { seedMedia } from './seed.ts';
 import { mediaMigrations } from './store.ts';
+import { browseMigrations } from './browse-store.ts';
+import { browseRoutes } from './browse-routes.ts';
 
-/** Recordings and screenshot files: the archive sync's calls, retention and its cleanup. */
+/** Recordings and screenshot files: the browsers, the archive sync's calls, retention and its cleanup. */
 export const mediaArea: Area = {
   name: 'media',
-  migrations: mediaMigrations,
+  migrations: [...mediaMigrations, ...browseMigrations],
   seed: (ctx) => seedMedia(ctx),
   async routes(app, ctx) {
     await mediaRoutes(app, ctx);
     await retentionRoutes(app, ctx);
+    await browseRoutes(app, ctx);
     mediaControlRoutes(app, ctx);
     app.addHook('onClose', async () => releaseMediaRoot(ctx));
   },

@@ -7,7 +7,6 @@ import { currentAdmin, requireAdmin } from '../auth/guard.ts';
 import { badRequest, forbidden, notFound } from '../http/errors.ts';
 import { bodyObject, checkStoredText, queryInt, requiredString } from '../http/validate.ts';
 import { canViewVm, getVm, visibleVmIds } from '../workstations/store.ts';
-import { readStored } from './files.ts';
 import { removeMedia } from './retention.ts';
 import { intakePaused, serverSpace } from './intake.ts';
 import {
@@ -252,19 +251,6 @@ export async function mediaRoutes(app: FastifyInstance, ctx: AppContext): Promis
         totalCount: all.length,
         pageSize,
       };
-    },
-  );
-
-  app.get<{ Params: { id: string } }>(
-    '/api/recordings/:id/content',
-    { preHandler: guard },
-    async (request, reply) => {
-      const row = mediaByKey(ctx.db, request.params.id);
-      if (!row || row.kind !== 'Recording' || !canViewVm(ctx.db, currentAdmin(request), row.vm_id))
-        throw notFound('No such recording.');
-      const bytes = readStored(ctx, row.stored_name);
-      if (!bytes) throw notFound('The recording file is no longer stored.');
-      return reply.type(row.content_type).header('cache-control', 'private, no-store').send(bytes);
     },
   );
 }

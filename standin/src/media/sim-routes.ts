@@ -30,7 +30,7 @@ export function mediaControlRoutes(app: FastifyInstance, ctx: AppContext): void 
           );
       });
 
-      /** An agent's upload now: body `vmId`, `kind` ("Recording" or "Screenshot"). */
+      /** An agent's upload now: body `vmId`, `kind` ("Recording" or "Screenshot"), optional `count` (the last one is answered). */
       sim.post('/uploads', async (request) => {
         const body = bodyObject(request.body);
         const vmId = body.vmId;
@@ -38,7 +38,14 @@ export function mediaControlRoutes(app: FastifyInstance, ctx: AppContext): void 
         if (typeof vmId !== 'string' || !getVm(ctx.db, vmId)) throw notFound('No such virtual machine.');
         if (kind !== 'Recording' && kind !== 'Screenshot')
           throw badRequest('kind must be "Recording" or "Screenshot".');
-        const row = await uploadOne(ctx, vmId, kind, Math.random, ctx.sim.clock.now());
+        const count = body.count ?? 1;
+        if (typeof count !== 'number' || !Number.isInteger(count) || count < 1 || count > 2000)
+          throw badRequest('count must be a whole number from 1 to 2000.');
+        let row = null;
+        // Several at once (for large selections) are spread over the last seconds, newest last.
+        const now = ctx.sim.clock.now().getTime();
+        for (let i = count - 1; i >= 0; i--)
+          row = await uploadOne(ctx, vmId, kind, Math.random, new Date(now - i));
         if (!row)
           throw badRequest('Recordings cannot be made here: ffmpeg is missing (scripts/setup installs it).');
         return {
