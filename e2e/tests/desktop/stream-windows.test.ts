@@ -92,8 +92,9 @@ describe('stream windows (desktop host)', () => {
   // falls behind: DevTools calls to the console page and to the stream page alike take 16-25 s, its
   // packaged scripts and font take seconds to arrive, and its first 401 reaches the refresh only about
   // a minute later, so the 45 s wait ends before the ticket is spent. The host's main thread runs at
-  // 35-55% with both software-GL threads busy on a loaded machine. Next: stack samples of the host's
-  // main thread while both windows are open.
+  // 35-55% with both software-GL threads busy on a loaded machine, and five stack samples of it out of
+  // five were waiting on the X server inside the widget flush (QWidgetRepaintManager::flush ->
+  // rhiFlush -> QRhi::endFrame -> XSync): each window's repaint is a synchronous GL swap on Xvfb.
   test.skip(
     'two machines in windows of their own beside the console; closing one stops only its session',
     async ({ page, host, desktop }) => {
