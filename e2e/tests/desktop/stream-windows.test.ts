@@ -86,10 +86,15 @@ const stopsOf = async (sessionId: string): Promise<string[]> =>
     .map((e) => String(e.metadata.reason));
 
 describe('stream windows (desktop host)', () => {
-  // Skipped, not passing: a stream window in the host now renders no frame (three runs: "timed out
-  // waiting for frames in the first window; last: 0") while the console window's tiles and the
-  // browser's stream window play. Cause not found yet; the agents now answering over the hub is the
-  // first suspect.
+  // Skipped, not passing: a stream window in the host renders no frame ("timed out waiting for frames
+  // in the first window; last: 0") while the console window's tiles and the browser's stream window
+  // play. What is known: the window never gets as far as media. Once it opens, the host's own thread
+  // falls behind: DevTools calls to the console page and to the stream page alike take 16-25 s, its
+  // packaged scripts and font take seconds to arrive, and its first 401 reaches the refresh only about
+  // a minute later, so the 45 s wait ends before the ticket is spent. The host's main thread runs at
+  // 35-55% with both software-GL threads busy on a loaded machine, and five stack samples of it out of
+  // five were waiting on the X server inside the widget flush (QWidgetRepaintManager::flush ->
+  // rhiFlush -> QRhi::endFrame -> XSync): each window's repaint is a synchronous GL swap on Xvfb.
   test.skip(
     'two machines in windows of their own beside the console; closing one stops only its session',
     async ({ page, host, desktop }) => {
