@@ -30,8 +30,10 @@ TEST(ContentTable, HoldsEveryFileOfTheUiBuildExactlyAsBuilt) {
 TEST(ContentTable, RefusesADamagedEntry) {
   const PackedEntry& original = packagedContent().front();
   std::vector<unsigned char> damaged(original.data, original.data + original.size);
-  damaged[damaged.size() / 2] ^= 0x5a;
-  damaged.resize(damaged.size() - 1);
+  // A compressed stream carries no checksum: a changed byte alone can decode to the right length, so
+  // the damage here also cuts the stream short, which no entry survives.
+  damaged[damaged.size() / 4] ^= 0x5a;
+  damaged.resize(damaged.size() / 2);
   const PackedEntry broken{original.path, damaged.data(), damaged.size(), original.originalSize};
   const ContentTable table(std::span<const PackedEntry>(&broken, 1));
   auto r = table.read(QString::fromUtf8(original.path));
