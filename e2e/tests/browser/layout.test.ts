@@ -44,6 +44,8 @@ describe('layout (browser)', () => {
         await page.setViewportSize({ width, height: 900 });
         await page.goto(consoleUrl('/'));
         await welcomed(page).waitFor();
+        // The machine cards make the page taller than the window; the greeting comes before them.
+        await page.locator('main [role="listitem"][aria-setsize]').first().waitFor();
         const dashboard = await frameAt(page, `dashboard-${width}`);
         expect(dashboard, `dashboard at ${width}`).toMatchObject({ width, outside: [], overflow: 0 });
         expect(dashboard.scrolled, `dashboard at ${width} is taller than the window`).toBeGreaterThan(0);

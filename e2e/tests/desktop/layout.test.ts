@@ -48,6 +48,8 @@ describe('layout (desktop host)', () => {
         await page.setViewport({ width, height: 900 });
         await page.goto(`${APP_ORIGIN}/`);
         await page.waitForFunction(WELCOMED);
+        // The machine cards make the page taller than the window; the greeting comes before them.
+        await page.waitForSelector('main [role="listitem"][aria-setsize]');
         const dashboard = (await page.evaluate(FRAME_PROBE)) as FrameReport;
         await page.screenshot({ path: layoutShot('desktop', `dashboard-${width}`) });
         expect(dashboard, `dashboard at ${width}`).toMatchObject({ width, outside: [], overflow: 0 });
