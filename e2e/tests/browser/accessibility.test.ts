@@ -161,8 +161,11 @@ async function streamPath(): Promise<string> {
 describe('accessibility (browser)', () => {
   test.override({ bypassCsp: true });
 
+  // A screen signs in, opens its page and checks it twice: beside another lane on a busy machine that
+  // has taken over a minute.
   test.for(SCREENS)(
     '$name has no critical or serious violation in either theme',
+    { timeout: 150_000 },
     async (screen, { page, consoleUrl }) => {
       if (screen.width) await page.setViewportSize({ width: screen.width, height: 900 });
       if (screen.who !== 'nobody') {
