@@ -4,7 +4,6 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
 import type { AdminRow } from '../admin/store.ts';
-import { recordAudit } from '../audit/store.ts';
 import { currentAdmin } from '../auth/guard.ts';
 import { ServiceError, badRequest, conflict, notFound } from '../http/errors.ts';
 import { bodyObject, checkStoredText, optionalString, requiredString } from '../http/validate.ts';
@@ -29,7 +28,7 @@ import {
   type TargetKind,
 } from './catalog-store.ts';
 import { categoryRecord, rulesByTarget, serviceRecord } from './effective.ts';
-import { requirePermission } from './guard.ts';
+import { auditAs, requirePermission } from './guard.ts';
 
 const RISKS = ['Low', 'Medium', 'High'];
 const DOMAIN = /^(?=.{1,253}$)(?:[a-z0-9](?:[a-z0-9-]{0,61}[a-z0-9])?\.)+[a-z]{2,63}$/;
@@ -107,21 +106,7 @@ export async function catalogRoutes(app: FastifyInstance, ctx: AppContext): Prom
   const view = requirePermission(ctx, 'TolvaneView');
   const manage = requirePermission(ctx, 'TolvaneManagePolicy');
   const now = (): Date => ctx.sim.clock.now();
-  const audit = (
-    request: FastifyRequest,
-    eventType: string,
-    metadata: Record<string, unknown>,
-    vmId: string | null = null,
-  ): void => {
-    recordAudit(ctx.db, {
-      eventType,
-      actorId: currentAdmin(request).id,
-      vmId,
-      sourceAddress: request.ip,
-      metadata,
-      at: now(),
-    });
-  };
+  const audit = auditAs(ctx);
 
   const setRule = (request: FastifyRequest, input: RuleInput): void => {
     const { row, outcome, before } = upsertRule(ctx.db, input, now());

@@ -1,10 +1,9 @@
 // The Data tab's endpoints: Google Workspace decisions, file-transfer (DLP) limits, approved GitHub
 // resources with their permissions, presets and the access mode. Reads need TolvaneView; changes
 // TolvaneManageGoogle, TolvaneManageDlp or TolvaneManageGitHub; every change is audited.
-import type { FastifyInstance, FastifyRequest } from 'fastify';
+import type { FastifyInstance } from 'fastify';
 import type { AppContext } from '../context.ts';
 import type { AdminRow } from '../admin/store.ts';
-import { recordAudit } from '../audit/store.ts';
 import { currentAdmin } from '../auth/guard.ts';
 import { conflict, notFound } from '../http/errors.ts';
 import { bodyObject } from '../http/validate.ts';
@@ -29,7 +28,7 @@ import {
   type GitHubResourceRow,
   type ScopedRow,
 } from './data-store.ts';
-import { requirePermission } from './guard.ts';
+import { auditAs, requirePermission } from './guard.ts';
 import { parseGitHubUrl } from './policies-logic.ts';
 import { ORGANIZATION_SCOPE, fieldError, scopeOf, scopeRecord, scopeVisible } from './scope.ts';
 
@@ -199,21 +198,7 @@ export async function dataRoutes(app: FastifyInstance, ctx: AppContext): Promise
   const manageDlp = requirePermission(ctx, 'TolvaneManageDlp');
   const manageGitHub = requirePermission(ctx, 'TolvaneManageGitHub');
   const now = (): Date => ctx.sim.clock.now();
-  const audit = (
-    request: FastifyRequest,
-    eventType: string,
-    metadata: Record<string, unknown>,
-    vmId: string | null = null,
-  ): void => {
-    recordAudit(ctx.db, {
-      eventType,
-      actorId: currentAdmin(request).id,
-      vmId,
-      sourceAddress: request.ip,
-      metadata,
-      at: now(),
-    });
-  };
+  const audit = auditAs(ctx);
   const vmOf = (s: { scopeLevel: number; scopeSubjectId: string }): string | null =>
     s.scopeLevel === 6 ? s.scopeSubjectId : null;
   const visibleOr404 = <T extends ScopedRow>(row: T | undefined, admin: AdminRow, what: string): T => {

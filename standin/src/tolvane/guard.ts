@@ -1,6 +1,7 @@
 import type { FastifyRequest, preHandlerAsyncHookHandler } from 'fastify';
 import type { AppContext } from '../context.ts';
 import { capabilities } from '../admin/store.ts';
+import { recordAudit } from '../audit/store.ts';
 import { currentAdmin, requireAdmin } from '../auth/guard.ts';
 import { forbidden } from '../http/errors.ts';
 
@@ -15,4 +16,25 @@ export function requirePermission(
     }
   };
   return { preHandler: [requireAdmin(ctx), check] };
+}
+
+/** Records an audit event as the signed-in administrator, at the simulation's time. */
+export function auditAs(
+  ctx: AppContext,
+): (
+  request: FastifyRequest,
+  eventType: string,
+  metadata: Record<string, unknown>,
+  vmId?: string | null,
+) => void {
+  return (request, eventType, metadata, vmId = null) => {
+    recordAudit(ctx.db, {
+      eventType,
+      actorId: currentAdmin(request).id,
+      vmId,
+      sourceAddress: request.ip,
+      metadata,
+      at: ctx.sim.clock.now(),
+    });
+  };
 }

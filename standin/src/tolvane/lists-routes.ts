@@ -4,11 +4,10 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
 import type { Db } from '../db/database.ts';
-import { recordAudit } from '../audit/store.ts';
 import { currentAdmin } from '../auth/guard.ts';
 import { notFound } from '../http/errors.ts';
 import { bodyObject, checkStoredText, optionalString } from '../http/validate.ts';
-import { requirePermission } from './guard.ts';
+import { auditAs, requirePermission } from './guard.ts';
 import {
   HIGH_RISK_GROUPS,
   displayOf,
@@ -109,21 +108,7 @@ function expiryFrom(body: Record<string, unknown>, now: Date): string | null {
 export async function listRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
   const view = requirePermission(ctx, 'TolvaneView');
   const now = (): Date => ctx.sim.clock.now();
-  const audit = (
-    request: FastifyRequest,
-    eventType: string,
-    metadata: Record<string, unknown>,
-    vmId: string | null = null,
-  ): void => {
-    recordAudit(ctx.db, {
-      eventType,
-      actorId: currentAdmin(request).id,
-      vmId,
-      sourceAddress: request.ip,
-      metadata,
-      at: now(),
-    });
-  };
+  const audit = auditAs(ctx);
 
   app.post('/api/tolvane/lists/allow/assess', view, async (request) => {
     return assess(ctx.db, domainFrom(bodyObject(request.body)), now());

@@ -1,17 +1,16 @@
 // Named policies: list, detail, create, new versions of the rules, rename, delete, assignments to
 // scopes, built-in templates and applying one as a new policy. Reads need TolvaneView, changes
 // TolvaneManagePolicy; every change is audited.
-import type { FastifyInstance, FastifyRequest } from 'fastify';
+import type { FastifyInstance } from 'fastify';
 import type { AppContext } from '../context.ts';
 import type { AdminRow } from '../admin/store.ts';
-import { recordAudit } from '../audit/store.ts';
 import { currentAdmin } from '../auth/guard.ts';
 import { badRequest, conflict, notFound } from '../http/errors.ts';
 import { bodyObject, checkStoredText, optionalString } from '../http/validate.ts';
 import { assignableEmployees } from '../policies/store.ts';
 import { canViewVm, getVm } from '../workstations/store.ts';
 import { getCategory, getService } from './catalog-store.ts';
-import { requirePermission } from './guard.ts';
+import { auditAs, requirePermission } from './guard.ts';
 import { targetText, validateRules, type PolicyRule } from './policies-logic.ts';
 import {
   addVersion,
@@ -50,21 +49,7 @@ export async function policyRoutes(app: FastifyInstance, ctx: AppContext): Promi
   const view = requirePermission(ctx, 'TolvaneView');
   const manage = requirePermission(ctx, 'TolvaneManagePolicy');
   const now = (): Date => ctx.sim.clock.now();
-  const audit = (
-    request: FastifyRequest,
-    eventType: string,
-    metadata: Record<string, unknown>,
-    vmId: string | null = null,
-  ): void => {
-    recordAudit(ctx.db, {
-      eventType,
-      actorId: currentAdmin(request).id,
-      vmId,
-      sourceAddress: request.ip,
-      metadata,
-      at: now(),
-    });
-  };
+  const audit = auditAs(ctx);
   const exists = (kind: 'Service' | 'Category', key: string): boolean =>
     kind === 'Service' ? getService(ctx.db, key) !== undefined : getCategory(ctx.db, key) !== undefined;
   const names = (kind: 'Service' | 'Category', key: string): string | undefined =>
