@@ -143,7 +143,8 @@ export interface PageReport {
 /** The page has drawn: its main area is there and nothing in it says it is still loading. */
 export const PAGE_READY = `(() => {
   const main = document.querySelector('main');
-  return !!main && main.querySelector('h1, h2, h3, table, [role="tablist"]') !== null &&
+  // A heading of the page's own (the probe counts h1 and h2), not only the section title above it.
+  return !!main && main.querySelector('h1, h2') !== null &&
     !main.querySelector('[aria-busy="true"]') && !/\\bLoading\\b/.test(main.innerText);
 })()`;
 

@@ -124,7 +124,7 @@ describe('layout (browser)', () => {
           await page.goto(consoleUrl(path));
           await sectionTitle(page, title).waitFor();
           // A page whose lists never finish loading is still checked: what it shows must fit.
-          await page.waitForFunction(PAGE_READY, undefined, { timeout: 8_000 }).catch(() => undefined);
+          await page.waitForFunction(PAGE_READY, undefined, { timeout: 20_000 }).catch(() => undefined);
           const report = (await page.evaluate(PAGE_PROBE)) as PageReport;
           await page.screenshot({ path: layoutShot('browser', `page${path.replace('/', '-')}-${width}`) });
           expect

@@ -88,7 +88,7 @@ describe('layout (desktop host)', () => {
             `document.querySelector('header h1')?.textContent.trim() === ${JSON.stringify(title)}`,
           );
           // A page whose lists never finish loading is still checked: what it shows must fit.
-          await page.waitForFunction(PAGE_READY, { timeout: 8_000 }).catch(() => undefined);
+          await page.waitForFunction(PAGE_READY, { timeout: 20_000 }).catch(() => undefined);
           const report = (await page.evaluate(PAGE_PROBE)) as PageReport;
           await page.screenshot({ path: layoutShot('desktop', `page${path.replace('/', '-')}-${width}`) });
           expect
