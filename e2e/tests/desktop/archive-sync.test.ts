@@ -75,10 +75,7 @@ async function signIn(page: Page): Promise<void> {
   await byRole(page, 'heading', 'Dashboard');
 }
 
-// Skipped until it has run to its end in the host: its saving steps (folder, digests, receipts, the
-// skipped file) passed, then each run stopped at a fault of the test since mended (the packaged
-// origin, the last receipts); the panel, retention and tray steps have not been run on this branch.
-describe.skip('archive sync in the desktop host', () => {
+describe('archive sync in the desktop host', () => {
   test('saves into the folder, keeps saving from the tray, and retention sweeps only saved media', async ({
     page,
     host,
