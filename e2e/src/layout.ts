@@ -143,8 +143,11 @@ export interface PageReport {
 /** The page has drawn: its main area is there and nothing in it says it is still loading. */
 export const PAGE_READY = `(() => {
   const main = document.querySelector('main');
-  // A heading of the page's own (the probe counts h1 and h2), not only the section title above it.
-  return !!main && main.querySelector('h1, h2') !== null &&
+  if (!main) return false;
+  // The headings the probe counts: the section title in the top bar and one of the page's own, both
+  // shown (the top bar settles its narrow layout after the page's first frames).
+  const shown = (h) => !!h && !h.closest('[aria-hidden="true"], [inert], .ov-visually-hidden');
+  return shown(document.querySelector('header h1')) && [...main.querySelectorAll('h1, h2')].some(shown) &&
     !main.querySelector('[aria-busy="true"]') && !/\\bLoading\\b/.test(main.innerText);
 })()`;
 
