@@ -51,5 +51,6 @@ test-standin: setup
 	npm run typecheck -w standin
 	npm test -w standin
 
+# --silent: a failure ends with the runner's own summary, not npm's account of the exit code.
 test-e2e: host
-	npm test -w e2e
+	npm test --silent -w e2e

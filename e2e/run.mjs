@@ -132,9 +132,27 @@ function runFile(lane, file) {
       const ok = code === 0;
       process.stdout.write(prefix(lane, output));
       process.stdout.write(prefix(lane, `${ok ? 'passed' : 'FAILED'}: ${file} in ${seconds.toFixed(0)} s`));
-      done({ file, ok, seconds });
+      done({ file, ok, seconds, output: ok ? '' : output });
     });
   });
+}
+
+/**
+ * The first lines of vitest's failure section (which test, which assertion, expected against
+ * received), repeated under the summary: a log read from its end shows why, not only what.
+ */
+function failureLines(output, most = 12) {
+  const lines = output.replace(new RegExp(`${String.fromCharCode(27)}\\[[0-9;]*m`, 'g'), '').split('\n');
+  const from = lines.findIndex((l) => /Failed Tests \d+/.test(l));
+  const to = lines.findIndex((l, i) => i > from && /^\s*Test Files /.test(l));
+  const section = from >= 0 ? lines.slice(from + 1, to > from ? to : undefined) : lines.slice(-40);
+  const kept = section
+    .map((l) => l.trimEnd())
+    .filter((l) => l.trim() !== '' && !/^\s*⎯/.test(l) && !/^\s*\d*\s*\|/.test(l) && !/^\s*\^/.test(l));
+  return kept
+    .slice(0, most)
+    .map((l) => `    ${l.trim().slice(0, 300)}\n`)
+    .join('');
 }
 
 const startedAll = Date.now();
@@ -158,7 +176,7 @@ try {
   process.stdout.write(
     `e2e: ${results.length - bad.length} of ${results.length} files passed in ${((Date.now() - startedAll) / 1000).toFixed(0)} s on ${lanes} lanes\n`,
   );
-  for (const r of bad) process.stdout.write(`e2e: FAILED ${r.file}\n`);
+  for (const r of bad) process.stdout.write(`e2e: FAILED ${r.file}\n${failureLines(r.output)}`);
 } catch (e) {
   process.stderr.write(`${e.message}\n`);
   failed = true;

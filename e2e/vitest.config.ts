@@ -15,6 +15,8 @@ export default defineConfig({
     globalSetup: ['./src/global-setup.ts'],
     fileParallelism: false,
     testTimeout: 60_000,
+    // A lane shares two cores with another: a state polled for gets room to arrive.
+    expect: { poll: { timeout: 15_000, interval: 100 } },
     hookTimeout: 120_000,
     // The builds of the global set-up: a cold host build takes minutes on two cores.
     teardownTimeout: 30_000,

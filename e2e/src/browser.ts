@@ -55,7 +55,8 @@ export const test = base.extend<
       viewport: { width: 1400, height: 900 },
       bypassCSP: bypassCsp,
     });
-    context.setDefaultTimeout(10_000);
+    // Room for a page drawing beside another lane on two cores; a passing wait takes no longer for it.
+    context.setDefaultTimeout(20_000);
     const page = await context.newPage();
     const consoleLog: string[] = [];
     page.on('console', (m) => consoleLog.push(`[${m.type()}] ${m.text()}`));

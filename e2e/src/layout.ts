@@ -138,6 +138,8 @@ export interface PageReport {
   lostHeadings: string[];
   /** How many headings were looked at. */
   headings: number;
+  /** The start of what the page says, for a report that has to tell what was on screen. */
+  shows: string;
 }
 
 /** The page has drawn: its main area is there and nothing in it says it is still loading. */
@@ -150,6 +152,27 @@ export const PAGE_READY = `(() => {
   return shown(document.querySelector('header h1')) && [...main.querySelectorAll('h1, h2')].some(shown) &&
     !main.querySelector('[aria-busy="true"]') && !/\\bLoading\\b/.test(main.innerText);
 })()`;
+
+/** A report with nothing out of place: no sideways scroll, every control across, every heading drawn. */
+export const pageFits = (r: PageReport): boolean =>
+  r.overflow === 0 && r.outside.length === 0 && r.lostHeadings.length === 0 && r.headings > 1;
+
+/**
+ * Probes the page until it fits or `ms` pass, and hands back the last report. A page still settling
+ * (a list arriving, the top bar choosing its narrow layout) is judged by where it comes to rest; one
+ * that stays wrong is reported as it stays.
+ */
+export async function restingPage(
+  evaluate: (script: string) => Promise<unknown>,
+  ms = 15_000,
+): Promise<PageReport> {
+  const end = Date.now() + ms;
+  for (;;) {
+    const report = (await evaluate(PAGE_PROBE)) as PageReport;
+    if (pageFits(report) || Date.now() > end) return report;
+    await new Promise((r) => setTimeout(r, 250));
+  }
+}
 
 export const PAGE_PROBE = `(() => {
   const width = document.documentElement.clientWidth;
@@ -190,5 +213,7 @@ export const PAGE_PROBE = `(() => {
     const r = h.getBoundingClientRect();
     if (r.width < 1 || r.height < 1 || !across(r)) lostHeadings.push(label(h));
   }
-  return { width, overflow, outside, lostHeadings, headings: headings.length };
+  const shows = (document.querySelector('header h1')?.textContent || '(no title)') + ' | ' +
+    main.innerText.replace(/\\s+/g, ' ').trim().slice(0, 100);
+  return { width, overflow, outside, lostHeadings, headings: headings.length, shows };
 })()`;

@@ -12,12 +12,11 @@ import {
   LOADED_FONTS,
   LAYOUT_WIDTHS,
   layoutShot,
-  PAGE_PROBE,
   PAGE_READY,
+  restingPage,
   PAGE_WIDTHS,
   VM_TABLE_PROBE,
   type FrameReport,
-  type PageReport,
   type TableReport,
 } from '../../src/layout.ts';
 import { superAdmin } from '../../src/sim.ts';
@@ -33,7 +32,7 @@ async function frameAt(page: Page, name: string): Promise<FrameReport> {
 describe('layout (browser)', () => {
   test(
     'the frame fits every width and stays in place',
-    { timeout: 120_000 },
+    { timeout: 240_000 },
     async ({ page, consoleUrl }) => {
       const admin = await superAdmin();
       await page.goto(consoleUrl('/'));
@@ -112,7 +111,7 @@ describe('layout (browser)', () => {
 
   test(
     'each page fits the window at 420, 1024 and 1440 px',
-    { timeout: 240_000 },
+    { timeout: 480_000 },
     async ({ page, consoleUrl }) => {
       const admin = await superAdmin();
       await page.goto(consoleUrl('/'));
@@ -122,24 +121,26 @@ describe('layout (browser)', () => {
         await page.setViewportSize({ width, height: 900 });
         for (const [path, title] of LAYOUT_PAGES) {
           await page.goto(consoleUrl(path));
-          await sectionTitle(page, title).waitFor();
+          await sectionTitle(page, title).waitFor({ timeout: 30_000 });
           // A page whose lists never finish loading is still checked: what it shows must fit.
           await page.waitForFunction(PAGE_READY, undefined, { timeout: 20_000 }).catch(() => undefined);
-          const report = (await page.evaluate(PAGE_PROBE)) as PageReport;
+          const report = await restingPage((script) => page.evaluate(script));
           await page.screenshot({ path: layoutShot('browser', `page${path.replace('/', '-')}-${width}`) });
           expect
             .soft(report, `${title} at ${width}`)
             .toMatchObject({ width, overflow: 0, outside: [], lostHeadings: [] });
-          expect.soft(report.headings, `${title} at ${width} shows its headings`).toBeGreaterThan(1);
+          expect
+            .soft(report.headings, `${title} at ${width} shows its headings (on screen: ${report.shows})`)
+            .toBeGreaterThan(1);
         }
         // Analytics with the Orvin AI panel open beside it.
         await page.goto(consoleUrl('/analytics'));
-        await sectionTitle(page, 'Analytics').waitFor();
+        await sectionTitle(page, 'Analytics').waitFor({ timeout: 30_000 });
         await page.getByRole('banner').getByRole('button', { name: 'Orvin AI' }).click();
         const orvin = page.getByRole('complementary', { name: 'Orvin AI' });
         await orvin.waitFor();
         await settled(orvin);
-        const report = (await page.evaluate(PAGE_PROBE)) as PageReport;
+        const report = await restingPage((script) => page.evaluate(script));
         await page.screenshot({ path: layoutShot('browser', `page-orvin-${width}`) });
         expect
           .soft(report, `Orvin AI at ${width}`)

@@ -9,12 +9,11 @@ import {
   LOADED_FONTS,
   LAYOUT_WIDTHS,
   layoutShot,
-  PAGE_PROBE,
   PAGE_READY,
   PAGE_WIDTHS,
+  restingPage,
   VM_TABLE_PROBE,
   type FrameReport,
-  type PageReport,
   type TableReport,
 } from '../../src/layout.ts';
 import { APP_ORIGIN } from '../../src/settings.ts';
@@ -40,7 +39,7 @@ async function clearViewport(page: Page): Promise<void> {
 }
 
 describe('layout (desktop host)', () => {
-  test('the frame fits every width and stays in place', { timeout: 180_000 }, async ({ page }) => {
+  test('the frame fits every width and stays in place', { timeout: 300_000 }, async ({ page }) => {
     await signInAsSuper(page);
 
     try {
@@ -77,7 +76,7 @@ describe('layout (desktop host)', () => {
     }
   });
 
-  test('each page fits the window at 420, 1024 and 1440 px', { timeout: 300_000 }, async ({ page }) => {
+  test('each page fits the window at 420, 1024 and 1440 px', { timeout: 480_000 }, async ({ page }) => {
     await signInAsSuper(page);
     try {
       for (const width of PAGE_WIDTHS) {
@@ -89,12 +88,14 @@ describe('layout (desktop host)', () => {
           );
           // A page whose lists never finish loading is still checked: what it shows must fit.
           await page.waitForFunction(PAGE_READY, { timeout: 20_000 }).catch(() => undefined);
-          const report = (await page.evaluate(PAGE_PROBE)) as PageReport;
+          const report = await restingPage((script) => page.evaluate(script));
           await page.screenshot({ path: layoutShot('desktop', `page${path.replace('/', '-')}-${width}`) });
           expect
             .soft(report, `${title} at ${width}`)
             .toMatchObject({ width, overflow: 0, outside: [], lostHeadings: [] });
-          expect.soft(report.headings, `${title} at ${width} shows its headings`).toBeGreaterThan(1);
+          expect
+            .soft(report.headings, `${title} at ${width} shows its headings (on screen: ${report.shows})`)
+            .toBeGreaterThan(1);
         }
         // Analytics with the Orvin AI panel open beside it.
         await page.goto(`${APP_ORIGIN}/analytics`);
@@ -102,7 +103,7 @@ describe('layout (desktop host)', () => {
         await page.waitForSelector('aside[aria-label="Orvin AI"]');
         // The panel slides in: measure where it comes to rest.
         await page.evaluate(ORVIN_SETTLED);
-        const report = (await page.evaluate(PAGE_PROBE)) as PageReport;
+        const report = await restingPage((script) => page.evaluate(script));
         await page.screenshot({ path: layoutShot('desktop', `page-orvin-${width}`) });
         expect
           .soft(report, `Orvin AI at ${width}`)
