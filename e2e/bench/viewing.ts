@@ -193,10 +193,11 @@ async function main(): Promise<void> {
     const measured = await harness.latencies(page, 300, 300_000);
     const receiver = await harness.receiverFigures(page);
     const latencies = measured.readings.sort((a, b) => a - b);
+    const shown = await harness.state(page);
     const one = agentBrowserMemory(standin.pid);
     const fmt = (n: number): string => n.toFixed(0);
     console.log(
-      `viewing: glass-to-glass latency at Balanced over ${latencies.length} frames (of ${measured.presented} presented): median ${fmt(quantile(latencies, 0.5))} ms, p95 ${fmt(quantile(latencies, 0.95))} ms (goal: median <= 100 ms)`,
+      `viewing: glass-to-glass latency at Balanced (${shown.width}x${shown.height} received) over ${latencies.length} frames (of ${measured.presented} presented): median ${fmt(quantile(latencies, 0.5))} ms, p95 ${fmt(quantile(latencies, 0.95))} ms (goal: median <= 100 ms)`,
     );
     if (setups.length)
       console.log(
@@ -204,7 +205,7 @@ async function main(): Promise<void> {
       );
     const ms = (n: number | null): string => (n === null ? '—' : `${n.toFixed(1)} ms`);
     console.log(
-      `viewing: the console's receiver at Balanced: jitter buffer ${ms(receiver.jitterBufferMs)} a frame, decode ${ms(receiver.decodeMs)} a frame, ${receiver.framesDropped} of ${receiver.framesDecoded + receiver.framesDropped} frames dropped, playout hint ${receiver.playoutHint ?? 'unset'}`,
+      `viewing: the console's receiver at Balanced: jitter buffer ${ms(receiver.jitterBufferMs)} a frame, first packet to decoded ${ms(receiver.processingMs)}, decode ${ms(receiver.decodeMs)} a frame, ${receiver.framesDropped} of ${receiver.framesDecoded + receiver.framesDropped} frames dropped, playout hint ${receiver.playoutHint ?? 'unset'}`,
     );
     if (latencies.length < 300) {
       console.log(
