@@ -3,7 +3,9 @@
 // each quality preset (a table), set-up time from the ticket request to the first decoded frame (median
 // of 10), and the memory of the simulated agents' browser with 1 and 10 live sessions.
 //
-//   node --import tsx e2e/bench/viewing.ts
+//   node --import tsx e2e/bench/viewing.ts [--latency-only]
+//
+// --latency-only measures the Balanced latency alone (a quicker loop while tuning it).
 //
 // Uses the end-to-end run's console build and stand-in (ORVALIS_E2E_SERVICE_PORT / _CONSOLE_PORT move them).
 
@@ -168,9 +170,10 @@ async function main(): Promise<void> {
     const wait = (page: Page, ok: (s: Awaited<ReturnType<typeof harness.state>>) => boolean, what: string) =>
       eventually(() => harness.state(page), ok, what, 30_000);
 
+    const latencyOnly = process.argv.includes('--latency-only');
     // Set-up time: a fresh page each time, so no session's state carries over.
     const setups: number[] = [];
-    for (let i = 0; i < 10; i++) {
+    for (let i = 0; i < (latencyOnly ? 0 : 10); i++) {
       const page = await consolePage(browser);
       await harness.open(page, vmId, 'Balanced');
       const s = await wait(page, (x) => x.setupMs !== null, 'the first frame');
@@ -190,17 +193,19 @@ async function main(): Promise<void> {
     const measured = await harness.latencies(page, 300, 300_000);
     const receiver = await harness.receiverFigures(page);
     const latencies = measured.readings.sort((a, b) => a - b);
+    const shown = await harness.state(page);
     const one = agentBrowserMemory(standin.pid);
     const fmt = (n: number): string => n.toFixed(0);
     console.log(
-      `viewing: glass-to-glass latency at Balanced over ${latencies.length} frames (of ${measured.presented} presented): median ${fmt(quantile(latencies, 0.5))} ms, p95 ${fmt(quantile(latencies, 0.95))} ms (goal: median <= 100 ms)`,
+      `viewing: glass-to-glass latency at Balanced (${shown.width}x${shown.height} received) over ${latencies.length} frames (of ${measured.presented} presented): median ${fmt(quantile(latencies, 0.5))} ms, p95 ${fmt(quantile(latencies, 0.95))} ms (goal: median <= 100 ms)`,
     );
-    console.log(
-      `viewing: set-up from ticket request to first decoded frame: median ${fmt(median(setups))} ms over ${setups.length} (each: ${setups.map(fmt).join(', ')})`,
-    );
+    if (setups.length)
+      console.log(
+        `viewing: set-up from ticket request to first decoded frame: median ${fmt(median(setups))} ms over ${setups.length} (each: ${setups.map(fmt).join(', ')})`,
+      );
     const ms = (n: number | null): string => (n === null ? '—' : `${n.toFixed(1)} ms`);
     console.log(
-      `viewing: the console's receiver at Balanced: jitter buffer ${ms(receiver.jitterBufferMs)} a frame, decode ${ms(receiver.decodeMs)} a frame, ${receiver.framesDropped} of ${receiver.framesDecoded + receiver.framesDropped} frames dropped, playout hint ${receiver.playoutHint ?? 'unset'}`,
+      `viewing: the console's receiver at Balanced: jitter buffer ${ms(receiver.jitterBufferMs)} a frame, first packet to decoded ${ms(receiver.processingMs)}, decode ${ms(receiver.decodeMs)} a frame, ${receiver.framesDropped} of ${receiver.framesDecoded + receiver.framesDropped} frames dropped, playout hint ${receiver.playoutHint ?? 'unset'}`,
     );
     if (latencies.length < 300) {
       console.log(
@@ -215,6 +220,8 @@ async function main(): Promise<void> {
       (r) => r.liveSessions.length === 0,
       'the session to end',
     );
+
+    if (latencyOnly) return;
 
     const presets: PresetFigures[] = [];
     for (const preset of QUALITY_PRESETS) presets.push(await measurePreset(browser, vmId, preset));

@@ -42,6 +42,8 @@ export interface ReceiverFigures {
   jitterBufferMs: number | null;
   /** Average decode time, ms. */
   decodeMs: number | null;
+  /** Average time from a frame's first packet to its decoded picture (waiting, assembly and decode), ms. */
+  processingMs: number | null;
   /** The receiver's playout hint as set (seconds or milliseconds, whichever the browser has), or null. */
   playoutHint: number | null;
 }

@@ -140,6 +140,7 @@ const api = {
       framesDropped: 0,
       jitterBufferMs: null as number | null,
       decodeMs: null as number | null,
+      processingMs: null as number | null,
       playoutHint: null as number | null,
     };
     if (!peer) return out;
@@ -154,6 +155,7 @@ const api = {
       out.framesDropped = Number(r.framesDropped ?? 0);
       if (emitted > 0) out.jitterBufferMs = (Number(r.jitterBufferDelay ?? 0) / emitted) * 1000;
       if (decoded > 0) out.decodeMs = (Number(r.totalDecodeTime ?? 0) / decoded) * 1000;
+      if (decoded > 0) out.processingMs = (Number(r.totalProcessingDelay ?? 0) / decoded) * 1000;
     });
     return out;
   },

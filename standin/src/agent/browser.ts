@@ -62,6 +62,10 @@ export class AgentBrowser implements AgentPages {
           '--disable-renderer-backgrounding',
           '--disable-gpu',
           '--mute-audio',
+          // Every frame says "show at once" (the playout-delay header extension the console offers): a
+          // receiver otherwise holds frames in a jitter buffer sized for smooth playback, 100 ms and more on a
+          // busy machine, where a live screen needs the latest picture now.
+          '--force-fieldtrials=WebRTC-ForceSendPlayoutDelay/min_ms:0,max_ms:0/',
           AGENT_BROWSER_MARKER,
         ],
       });
