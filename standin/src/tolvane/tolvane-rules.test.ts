@@ -1,7 +1,7 @@
 // The custom lists, named policies and the Data tab's controls as an administrator meets them through the API.
 import { describe, expect, it } from 'vitest';
 import type { Json } from '../testing/server.ts';
-import { answersByAdmin, useTolvaneServer } from './testing.ts';
+import { useTolvaneServer } from './testing.ts';
 
 const fixture = useTolvaneServer();
 const { tokens, lastAudit } = fixture;
@@ -13,25 +13,6 @@ const send = (
   token = tokens.super,
 ): ReturnType<typeof fixture.send> => fixture.send(method, path, token, body);
 const vm = (): { id: string; name: string } => fixture.enrolledVms()[0]!;
-
-describe('permissions', () => {
-  answersByAdmin(
-    fixture,
-    [
-      ['GET', '/api/tolvane/lists/deny', 'admin', 200],
-      ['POST', '/api/tolvane/lists/deny', 'admin', 403],
-      ['POST', '/api/tolvane/lists/allow/import', 'admin', 403],
-      ['GET', '/api/tolvane/lists/deny', 'adminNoRecordings', 403],
-      ['POST', '/api/tolvane/policies', 'admin', 403],
-      ['GET', '/api/tolvane/policies', 'admin', 200],
-      ['PUT', '/api/tolvane/google-workspace/policies', 'admin', 403],
-      ['PUT', '/api/tolvane/dlp/policies', 'admin', 403],
-      ['PUT', '/api/tolvane/github/settings', 'admin', 403],
-      ['GET', '/api/tolvane/github/settings', 'admin', 200],
-    ],
-    {},
-  );
-});
 
 describe('deny and allow lists', () => {
   it('adds a rule with its display form, refuses a duplicate and a past expiry, and audits', async () => {

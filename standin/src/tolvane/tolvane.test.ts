@@ -4,30 +4,38 @@ import { latestAudit } from '../audit/store.ts';
 import { getJson, type Json } from '../testing/server.ts';
 import { seedDefaultCatalog } from './catalog-store.ts';
 import { insertEvent, sweepEvents } from './events-store.ts';
-import { answersByAdmin, useTolvaneServer } from './testing.ts';
+import { useTolvaneServer } from './testing.ts';
 
-const fixture = useTolvaneServer();
-const { server, tokens, send, lastAudit, enrolledVms: vms } = fixture;
+const { server, tokens, send, lastAudit, enrolledVms: vms } = useTolvaneServer();
 
 const services = async (vmId = ''): Promise<Json[]> =>
   (await getJson(server, `/api/tolvane/catalog/services${vmId ? `?vmId=${vmId}` : ''}`, tokens.super)).body;
 const find = (list: Json[], key: string): Json => list.find((s) => s.key === key);
 
+// The data permissions guard each route before its body is read, so one empty body serves every change.
 describe('Tolvane permissions', () => {
-  answersByAdmin(
-    fixture,
-    [
-      ['GET', '/api/tolvane/catalog/services', 'adminNoRecordings', 403],
-      ['GET', '/api/tolvane/catalog/services', 'admin', 200],
-      ['PUT', '/api/tolvane/catalog/rules', 'admin', 403],
-      ['POST', '/api/tolvane/catalog/seed-defaults', 'admin', 403],
-      ['GET', '/api/tolvane/events', 'adminNoRecordings', 403],
-      ['GET', '/api/tolvane/events', 'admin', 200],
-      ['GET', '/api/tolvane/settings/retention', 'admin', 200],
-      ['PUT', '/api/tolvane/settings/retention', 'admin', 403],
-    ],
-    { days: 30 },
-  );
+  it.each([
+    ['GET', '/api/tolvane/catalog/services', 'adminNoRecordings', 403],
+    ['GET', '/api/tolvane/catalog/services', 'admin', 200],
+    ['PUT', '/api/tolvane/catalog/rules', 'admin', 403],
+    ['POST', '/api/tolvane/catalog/seed-defaults', 'admin', 403],
+    ['GET', '/api/tolvane/events', 'adminNoRecordings', 403],
+    ['GET', '/api/tolvane/events', 'admin', 200],
+    ['GET', '/api/tolvane/settings/retention', 'admin', 200],
+    ['PUT', '/api/tolvane/settings/retention', 'admin', 403],
+    ['GET', '/api/tolvane/lists/deny', 'admin', 200],
+    ['POST', '/api/tolvane/lists/deny', 'admin', 403],
+    ['POST', '/api/tolvane/lists/allow/import', 'admin', 403],
+    ['GET', '/api/tolvane/lists/deny', 'adminNoRecordings', 403],
+    ['POST', '/api/tolvane/policies', 'admin', 403],
+    ['GET', '/api/tolvane/policies', 'admin', 200],
+    ['PUT', '/api/tolvane/google-workspace/policies', 'admin', 403],
+    ['PUT', '/api/tolvane/dlp/policies', 'admin', 403],
+    ['PUT', '/api/tolvane/github/settings', 'admin', 403],
+    ['GET', '/api/tolvane/github/settings', 'admin', 200],
+  ] as const)('%s %s as %s answers %i', async (method, path, who, status) => {
+    expect((await send(method, path, tokens[who], method === 'GET' ? undefined : {})).status).toBe(status);
+  });
 });
 
 describe('the catalog and its rules', () => {
