@@ -5,6 +5,7 @@ import { catalogRoutes } from './catalog-routes.ts';
 import { dataMigrations } from './data-store.ts';
 import { dataRoutes } from './data-routes.ts';
 import { eventMigrations } from './events-store.ts';
+import { gitHubRoutes } from './github-routes.ts';
 import { listMigrations } from './lists-store.ts';
 import { listRoutes } from './lists-routes.ts';
 import { logsRoutes } from './logs-routes.ts';
@@ -32,5 +33,6 @@ export const tolvaneArea: Area = {
     await listRoutes(app, ctx);
     await policyRoutes(app, ctx);
     await dataRoutes(app, ctx);
+    await gitHubRoutes(app, ctx);
   },
 };

@@ -104,6 +104,22 @@ export function scopeVisible(
   };
 }
 
+/** The machine a scope names, for the audit trail's machine column; null above machine level. */
+export function scopeVmId(s: { scopeLevel: number; scopeSubjectId: string }): string | null {
+  return s.scopeLevel === 6 ? s.scopeSubjectId : null;
+}
+
+/** A stored entry the administrator may see; one they may not answers as if it did not exist. */
+export function visibleOr404<T extends { scope_level: number; scope_subject_id: string }>(
+  ctx: AppContext,
+  row: T | undefined,
+  admin: AdminRow,
+  what: string,
+): T {
+  if (!row || !scopeVisible(ctx, admin)(row)) throw notFound(`No such ${what}.`);
+  return row;
+}
+
 export function fieldError(field: string, message: string): ServiceError {
   return new ServiceError(400, message, 'invalid_request', field);
 }

@@ -1,48 +1,18 @@
 // The custom lists, named policies and the Data tab's controls as an administrator meets them through the API.
 import { describe, expect, it } from 'vitest';
-import { latestAudit } from '../audit/store.ts';
-import { useTestServer, type Json } from '../testing/server.ts';
-import { allVms } from '../workstations/store.ts';
+import type { Json } from '../testing/server.ts';
+import { useTolvaneServer } from './testing.ts';
 
-const { server, tokens } = useTestServer({}, ['super', 'admin', 'adminNoRecordings']);
-
-async function send(
+const fixture = useTolvaneServer();
+const { tokens, lastAudit } = fixture;
+// Most calls here are the super administrator's.
+const send = (
   method: string,
   path: string,
   body?: unknown,
   token = tokens.super,
-): Promise<{ status: number; body: Json }> {
-  const res = await fetch(`${server.url}${path}`, {
-    method,
-    headers: {
-      authorization: `Bearer ${token}`,
-      ...(body === undefined ? {} : { 'content-type': 'application/json' }),
-    },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const text = await res.text();
-  return { status: res.status, body: text ? JSON.parse(text) : null };
-}
-const lastAudit = (type: string): Json => latestAudit(server.ctx.db, 30).find((e) => e.eventType === type);
-const vm = (): { id: string; name: string } =>
-  allVms(server.ctx.db).find((v) => v.enrollment_state === 'Enrolled')!;
-
-describe('permissions', () => {
-  it.each([
-    ['GET', '/api/tolvane/lists/deny', 'admin', 200],
-    ['POST', '/api/tolvane/lists/deny', 'admin', 403],
-    ['POST', '/api/tolvane/lists/allow/import', 'admin', 403],
-    ['GET', '/api/tolvane/lists/deny', 'adminNoRecordings', 403],
-    ['POST', '/api/tolvane/policies', 'admin', 403],
-    ['GET', '/api/tolvane/policies', 'admin', 200],
-    ['PUT', '/api/tolvane/google-workspace/policies', 'admin', 403],
-    ['PUT', '/api/tolvane/dlp/policies', 'admin', 403],
-    ['PUT', '/api/tolvane/github/settings', 'admin', 403],
-    ['GET', '/api/tolvane/github/settings', 'admin', 200],
-  ] as const)('%s %s as %s answers %i', async (method, path, who, status) => {
-    expect((await send(method, path, method === 'GET' ? undefined : {}, tokens[who])).status).toBe(status);
-  });
-});
+): ReturnType<typeof fixture.send> => fixture.send(method, path, token, body);
+const vm = (): { id: string; name: string } => fixture.enrolledVms()[0]!;
 
 describe('deny and allow lists', () => {
   it('adds a rule with its display form, refuses a duplicate and a past expiry, and audits', async () => {

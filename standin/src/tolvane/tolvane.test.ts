@@ -1,20 +1,18 @@
 // The filter's catalog, rules, events and settings as an administrator meets them through the API.
 import { describe, expect, it } from 'vitest';
-import { getJson, useTestServer, type Json } from '../testing/server.ts';
 import { latestAudit } from '../audit/store.ts';
-import { allVms } from '../workstations/store.ts';
+import { getJson, type Json } from '../testing/server.ts';
 import { seedDefaultCatalog } from './catalog-store.ts';
 import { insertEvent, sweepEvents } from './events-store.ts';
+import { useTolvaneServer } from './testing.ts';
 
-const { server, tokens, send } = useTestServer({}, ['super', 'admin', 'adminNoRecordings']);
+const { server, tokens, send, lastAudit, enrolledVms: vms } = useTolvaneServer();
 
 const services = async (vmId = ''): Promise<Json[]> =>
   (await getJson(server, `/api/tolvane/catalog/services${vmId ? `?vmId=${vmId}` : ''}`, tokens.super)).body;
 const find = (list: Json[], key: string): Json => list.find((s) => s.key === key);
-const lastAudit = (type: string): Json => latestAudit(server.ctx.db, 20).find((e) => e.eventType === type);
-const vms = (): { id: string; name: string; employee_name: string }[] =>
-  allVms(server.ctx.db).filter((v) => v.enrollment_state === 'Enrolled');
 
+// The data permissions guard each route before its body is read, so one empty body serves every change.
 describe('Tolvane permissions', () => {
   it.each([
     ['GET', '/api/tolvane/catalog/services', 'adminNoRecordings', 403],
@@ -25,9 +23,18 @@ describe('Tolvane permissions', () => {
     ['GET', '/api/tolvane/events', 'admin', 200],
     ['GET', '/api/tolvane/settings/retention', 'admin', 200],
     ['PUT', '/api/tolvane/settings/retention', 'admin', 403],
+    ['GET', '/api/tolvane/lists/deny', 'admin', 200],
+    ['POST', '/api/tolvane/lists/deny', 'admin', 403],
+    ['POST', '/api/tolvane/lists/allow/import', 'admin', 403],
+    ['GET', '/api/tolvane/lists/deny', 'adminNoRecordings', 403],
+    ['POST', '/api/tolvane/policies', 'admin', 403],
+    ['GET', '/api/tolvane/policies', 'admin', 200],
+    ['PUT', '/api/tolvane/google-workspace/policies', 'admin', 403],
+    ['PUT', '/api/tolvane/dlp/policies', 'admin', 403],
+    ['PUT', '/api/tolvane/github/settings', 'admin', 403],
+    ['GET', '/api/tolvane/github/settings', 'admin', 200],
   ] as const)('%s %s as %s answers %i', async (method, path, who, status) => {
-    const body = method === 'GET' ? undefined : { days: 30 };
-    expect((await send(method, path, tokens[who], body)).status).toBe(status);
+    expect((await send(method, path, tokens[who], method === 'GET' ? undefined : {})).status).toBe(status);
   });
 });
 
