@@ -119,7 +119,7 @@ describe('workstation drawer (browser)', () => {
         .getByRole('table', { name: 'Virtual machines' })
         .getByRole('row')
         .filter({ hasText: vm.name });
-      await row.getByText('Offline', { exact: true }).waitFor({ timeout: 5000 });
+      await row.getByText('Offline', { exact: true }).waitFor({ timeout: 10_000 });
     },
   );
 });

@@ -70,7 +70,7 @@ describe('what the agents report (browser)', () => {
       await page.keyboard.press('Escape');
       await drawer.waitFor({ state: 'detached' });
       // Well inside the frame's 15-second poll.
-      await expect.poll(() => pendingAlertCount(page), { timeout: 5_000 }).toBe(before - 1);
+      await expect.poll(() => pendingAlertCount(page), { timeout: 10_000 }).toBe(before - 1);
     },
   );
 

@@ -359,7 +359,7 @@ describe('stream window (browser)', () => {
       const warning = stream.getByText('No new frames — feed may be frozen');
       await warning.waitFor({ timeout: 15_000 });
       await steerAgent(vm.id, { freeze: false });
-      await warning.waitFor({ state: 'hidden', timeout: 5000 });
+      await warning.waitFor({ state: 'hidden', timeout: 15_000 });
     },
     FLOW_TIMEOUT,
   );

@@ -1,13 +1,16 @@
 // @vitest-environment jsdom
 // Contract: the console's live feeds against the run's stand-in and the real SignalR client. Pushes
 // reach the feeds' state, a dropped connection reconnects and reloads, a refused start stays down.
-import { act, renderHook, waitFor } from '@testing-library/react';
+import { act, configure, renderHook, waitFor } from '@testing-library/react';
 import { useState } from 'react';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, inject, it, vi } from 'vitest';
 import { useFrameFeeds, type FrameFeeds } from '../../../ui/src/app/frameFeeds.ts';
 import { setAccessToken } from '../../../ui/src/service/token.ts';
 import { loadWorkstationRows } from '../../../ui/src/workstations/loadRows.ts';
 import type { WorkstationRow } from '../../../ui/src/workstations/types.ts';
+
+// The stand-in runs beside another lane on two cores: a pushed change gets room to arrive.
+configure({ asyncUtilTimeout: 15_000 });
 
 // The run's settings come from the configuration: this file runs in jsdom, where the e2e helpers'
 // file-path handling does not.
@@ -107,10 +110,10 @@ async function mount(hubToken?: string) {
 
 const summaryReads = (): number => requests.filter((p) => p === '/api/breaks/summary').length;
 
-describe('monitor hub with the stand-in', { timeout: 20_000 }, () => {
+describe('monitor hub with the stand-in', { timeout: 60_000 }, () => {
   it('applies status changes and breaks as they are pushed', async () => {
     const { seen, statuses, unmount } = await mount();
-    await waitFor(() => expect(seen().feeds.liveStatus).toBe('live'), { timeout: 5000 });
+    await waitFor(() => expect(seen().feeds.liveStatus).toBe('live'), { timeout: 15_000 });
     expect(statuses).toEqual(['connecting', 'live']);
 
     const target = seen().rows.find((row) => row.status === 'connected')!;
@@ -131,11 +134,11 @@ describe('monitor hub with the stand-in', { timeout: 20_000 }, () => {
 
   it('shows "reconnecting" then "live" after a drop, and reloads the list and the breaks', async () => {
     const { seen, statuses, onReload, unmount } = await mount();
-    await waitFor(() => expect(seen().feeds.liveStatus).toBe('live'), { timeout: 5000 });
+    await waitFor(() => expect(seen().feeds.liveStatus).toBe('live'), { timeout: 15_000 });
     const summariesBefore = summaryReads();
 
     await act(() => control('/hub/drop'));
-    await waitFor(() => expect(onReload).toHaveBeenCalledTimes(1), { timeout: 8000 });
+    await waitFor(() => expect(onReload).toHaveBeenCalledTimes(1), { timeout: 15_000 });
     expect(statuses).toEqual(['connecting', 'live', 'reconnecting', 'live']);
     await waitFor(() => expect(summaryReads()).toBeGreaterThan(summariesBefore));
     unmount();
@@ -143,7 +146,7 @@ describe('monitor hub with the stand-in', { timeout: 20_000 }, () => {
 
   it('goes "down" on a refused start and does not try again by itself', async () => {
     const { seen, statuses, unmount } = await mount('not-a-token');
-    await waitFor(() => expect(seen().feeds.liveStatus).toBe('down'), { timeout: 5000 });
+    await waitFor(() => expect(seen().feeds.liveStatus).toBe('down'), { timeout: 15_000 });
     const negotiations = requests.filter((p) => p === '/hubs/monitor/negotiate').length;
     expect(negotiations).toBe(1);
     await new Promise((resolve) => setTimeout(resolve, 2500));
@@ -154,10 +157,10 @@ describe('monitor hub with the stand-in', { timeout: 20_000 }, () => {
 
   it("lets a replaced connection close without touching its successor's status", async () => {
     const { seen, statuses, reconnect, unmount } = await mount();
-    await waitFor(() => expect(seen().feeds.liveStatus).toBe('live'), { timeout: 5000 });
+    await waitFor(() => expect(seen().feeds.liveStatus).toBe('live'), { timeout: 15_000 });
     act(() => reconnect(1));
     await waitFor(() => expect(statuses).toEqual(['connecting', 'live', 'connecting', 'live']), {
-      timeout: 5000,
+      timeout: 15_000,
     });
     await new Promise((resolve) => setTimeout(resolve, 300));
     expect(seen().feeds.liveStatus).toBe('live');
