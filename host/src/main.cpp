@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName(identity::kAppId);
   QApplication::setQuitOnLastWindowClosed(false);  // the close rule decides
   quitOnTerminationSignals();
+  chooseRenderPath();
 
   // 1. One instance per user; a second start hands over and ends silently.
   std::unique_ptr<SingleInstance> instance;

@@ -10,7 +10,9 @@ import { APP_ORIGIN } from '../../src/settings.ts';
 import { allVms, auditEvents, presence, sim, superAdmin, type VmRecord } from '../../src/sim.ts';
 
 const PICTURE_WAIT = 45_000;
-const FLOW_TIMEOUT = 240_000;
+// What a window or the service does in answer to one step (a window in front, a stop recorded).
+const STEP_WAIT = 30_000;
+const FLOW_TIMEOUT = 300_000;
 
 async function onlineVm(employeeName: string): Promise<VmRecord> {
   const vm = (await allVms()).find((v) => v.employeeName === employeeName);
@@ -86,16 +88,7 @@ const stopsOf = async (sessionId: string): Promise<string[]> =>
     .map((e) => String(e.metadata.reason));
 
 describe('stream windows (desktop host)', () => {
-  // Skipped, not passing: a stream window in the host renders no frame ("timed out waiting for frames
-  // in the first window; last: 0") while the console window's tiles and the browser's stream window
-  // play. What is known: the window never gets as far as media. Once it opens, the host's own thread
-  // falls behind: DevTools calls to the console page and to the stream page alike take 16-25 s, its
-  // packaged scripts and font take seconds to arrive, and its first 401 reaches the refresh only about
-  // a minute later, so the 45 s wait ends before the ticket is spent. The host's main thread runs at
-  // 35-55% with both software-GL threads busy on a loaded machine, and five stack samples of it out of
-  // five were waiting on the X server inside the widget flush (QWidgetRepaintManager::flush ->
-  // rhiFlush -> QRhi::endFrame -> XSync): each window's repaint is a synchronous GL swap on Xvfb.
-  test.skip(
+  test(
     'two machines in windows of their own beside the console; closing one stops only its session',
     async ({ page, host, desktop }) => {
       const x = x11(desktop.env);
@@ -126,6 +119,7 @@ describe('stream windows (desktop host)', () => {
         async () => (await x.xdotool('getactivewindow', 'getwindowname')).trim(),
         (name) => name === `Live — ${first.name} · Orvalis`,
         'the first stream window in front',
+        STEP_WAIT,
       );
       expect(streamTargets(host.browser)).toHaveLength(2);
       expect((await agents.record(first.id)).liveSessions).toEqual(sessionA);
@@ -138,6 +132,7 @@ describe('stream windows (desktop host)', () => {
         () => agents.record(first.id),
         (r) => r.liveSessions.length === 0,
         'the closed window to stop its session',
+        STEP_WAIT,
       );
       expect((await presence(first.id)).activeViewerCount).toBe(0);
       expect(await stopsOf(sessionA[0]!)).toEqual(['Closed']);
@@ -158,6 +153,7 @@ describe('stream windows (desktop host)', () => {
         () => stopsOf(sessionB!),
         (reasons) => reasons.length > 0,
         'the explicit stop',
+        STEP_WAIT,
       );
       await new Promise((r) => setTimeout(r, 500));
       expect(await stopsOf(sessionB!)).toEqual(['Explicit']);
