@@ -90,6 +90,32 @@ describe('screenshots list', () => {
     },
   );
 
+  it('hears the arrow keys once a step has left focus on the page, but not in the delete confirmation', async () => {
+    serve(Array.from({ length: 3 }, (_, i) => shot(i)));
+    const user = userEvent.setup();
+    renderInFrame(<ScreenshotsList vmId="vm1" employee="Zer Ere" />, {
+      access: { capabilities: { has: (c: string) => c === 'DeleteScreenshots', loaded: true } },
+    });
+    const cards = await screen.findAllByRole('button', { name: /^Open screenshot from/ });
+    await vi.waitFor(() => expect(cards[0]).toBeEnabled());
+    await user.click(cards[0]!);
+    const viewer = await screen.findByRole('dialog', { name: 'Screenshot viewer' });
+    within(viewer).getByText(/· 1 of 3$/);
+    // A browser moves focus to the page when the focused step button is disabled (at an end, or while
+    // the neighbouring page loads).
+    (document.activeElement as HTMLElement).blur();
+    expect(document.activeElement).toBe(document.body);
+    await user.keyboard('{ArrowRight}');
+    await within(viewer).findByText(/· 2 of 3$/);
+    await user.keyboard('{ArrowLeft}');
+    await within(viewer).findByText(/· 1 of 3$/);
+
+    await user.click(within(viewer).getByRole('button', { name: 'Delete this screenshot' }));
+    await screen.findByRole('alertdialog', { name: 'Delete screenshot' });
+    await user.keyboard('{ArrowRight}');
+    within(viewer).getByText(/· 1 of 3$/);
+  });
+
   it('offers a range deletion only for an active range, with the day as its fact', async () => {
     serve([shot(0), shot(1)]);
     let previewed: unknown = null;
