@@ -32,6 +32,25 @@ export function sectionTitle(page: Page, label: string): Locator {
   return page.getByRole('banner').getByRole('heading', { name: label, exact: true });
 }
 
+/**
+ * Chooses an employee in the column of the Recordings and Screenshots pages. The column draws only the
+ * rows in view, so it is scrolled down until the employee's row is drawn.
+ */
+export async function chooseMediaEmployee(page: Page, name: string): Promise<void> {
+  const option = page.getByRole('option', { name: new RegExp(name) }).first();
+  const scroller = page.getByRole('listbox', { name: 'Employees' }).locator('..');
+  await scroller.waitFor({ timeout: 30_000 });
+  for (let top = 0; (await option.count()) === 0; top += 300) {
+    const past = await scroller.evaluate((el, t) => {
+      el.scrollTop = t;
+      return t > el.scrollHeight;
+    }, top);
+    if (past) break;
+    await option.waitFor({ timeout: 1000 }).catch(() => undefined);
+  }
+  await option.click();
+}
+
 export function welcomePanel(page: Page): Locator {
   return page.getByRole('heading', { name: 'Welcome back', exact: true });
 }

@@ -1,5 +1,6 @@
 // The full-size screenshot viewer: steps with its buttons or the arrow keys, across page boundaries (the
 // list loads the neighbouring page); Escape, the close button or a click outside closes it.
+import { useEffect, useRef } from 'react';
 import type { ReactElement } from 'react';
 import { Dialog } from 'radix-ui';
 import { ChevronLeft, ChevronRight, Link2, Trash2, X } from 'lucide-react';
@@ -37,24 +38,36 @@ export function ScreenshotViewer({
   onDelete,
   onClose,
 }: ScreenshotViewerProps): ReactElement {
+  const content = useRef<HTMLDivElement>(null);
+  const open = shot !== null;
+  // The arrow keys are heard on the document, not on the dialog: a step disables the focused button
+  // (at either end, and while the neighbouring page loads), and the browser then moves focus out to the
+  // page, where a listener on the dialog would hear no further key. Keys meant for anything else (the
+  // delete confirmation above the viewer) are left alone.
+  useEffect(() => {
+    if (!open) return undefined;
+    const onKey = (event: KeyboardEvent): void => {
+      const target = event.target as Node | null;
+      const ours = target === document.body || (target !== null && !!content.current?.contains(target));
+      if (!ours || event.defaultPrevented) return;
+      if (event.key === 'ArrowLeft' && canPrevious) {
+        event.preventDefault();
+        onStep(-1);
+      } else if (event.key === 'ArrowRight' && canNext) {
+        event.preventDefault();
+        onStep(1);
+      }
+    };
+    document.addEventListener('keydown', onKey);
+    return () => document.removeEventListener('keydown', onKey);
+  }, [open, canPrevious, canNext, onStep]);
+
   return (
     <Dialog.Root open={shot !== null} onOpenChange={(open) => !open && onClose()}>
       <Dialog.Portal>
         <Dialog.Overlay className={styles.overlay} />
         {shot && (
-          <Dialog.Content
-            className={styles.viewer}
-            aria-describedby={undefined}
-            onKeyDown={(event) => {
-              if (event.key === 'ArrowLeft' && canPrevious) {
-                event.preventDefault();
-                onStep(-1);
-              } else if (event.key === 'ArrowRight' && canNext) {
-                event.preventDefault();
-                onStep(1);
-              }
-            }}
-          >
+          <Dialog.Content ref={content} className={styles.viewer} aria-describedby={undefined}>
             <Dialog.Title className="ov-visually-hidden">Screenshot viewer</Dialog.Title>
             <div className={styles.header}>
               <div>

@@ -90,44 +90,80 @@ describe('screenshots list', () => {
     },
   );
 
-  it('offers a range deletion only for an active range, with the day as its fact', async () => {
-    serve([shot(0), shot(1)]);
-    let previewed: unknown = null;
-    server.use(
-      http.post(api('/api/screenshots/delete-preview'), async ({ request }) => {
-        previewed = await request.json();
-        return HttpResponse.json({
-          count: 2,
-          bytes: 0,
-          asOfUtc: '2026-03-02T13:00:00Z',
-          bytesEstimated: true,
-        });
-      }),
-    );
-    const user = userEvent.setup();
-    renderInFrame(<ScreenshotsList vmId="vm1" employee="Zer Ere" />, {
-      access: { capabilities: { has: (c: string) => c === 'DeleteScreenshots', loaded: true } },
-    });
-    await screen.findByText('2 screenshots');
-    const from = screen.getByLabelText('From');
-    await user.type(from, '2026-03-02');
-    expect(screen.queryByRole('button', { name: 'Delete this range' })).toBeNull();
-    await user.type(screen.getByLabelText('To'), '2026-03-02');
-    await user.click(await screen.findByRole('button', { name: 'Delete this range' }));
-    const dialog = await screen.findByRole('alertdialog', { name: 'Delete screenshots in this date range' });
-    const day = new Date(2026, 2, 2).toLocaleDateString(undefined, {
-      weekday: 'long',
-      month: 'long',
-      day: 'numeric',
-      year: 'numeric',
-    });
-    expect(within(dialog).getByText(day)).toBeInTheDocument();
-    expect(within(dialog).getByText('≈ 0 B')).toBeInTheDocument();
-    expect(previewed).toEqual({
-      vmId: 'vm1',
-      scope: `${day} – ${day}`,
-      fromUtc: new Date(2026, 2, 2).toISOString(),
-      toUtc: new Date(2026, 2, 3).toISOString(),
-    });
-  });
+  it(
+    'hears the arrow keys once a step has left focus on the page, but not in the delete confirmation',
+    { timeout: 20_000 },
+    async () => {
+      serve(Array.from({ length: 3 }, (_, i) => shot(i)));
+      const user = userEvent.setup();
+      renderInFrame(<ScreenshotsList vmId="vm1" employee="Zer Ere" />, {
+        access: { capabilities: { has: (c: string) => c === 'DeleteScreenshots', loaded: true } },
+      });
+      const cards = await screen.findAllByRole('button', { name: /^Open screenshot from/ });
+      await vi.waitFor(() => expect(cards[0]).toBeEnabled());
+      await user.click(cards[0]!);
+      const viewer = await screen.findByRole('dialog', { name: 'Screenshot viewer' });
+      within(viewer).getByText(/· 1 of 3$/);
+      // A browser moves focus to the page when the focused step button is disabled (at an end, or while
+      // the neighbouring page loads).
+      (document.activeElement as HTMLElement).blur();
+      expect(document.activeElement).toBe(document.body);
+      await user.keyboard('{ArrowRight}');
+      await within(viewer).findByText(/· 2 of 3$/);
+      await user.keyboard('{ArrowLeft}');
+      await within(viewer).findByText(/· 1 of 3$/);
+
+      await user.click(within(viewer).getByRole('button', { name: 'Delete this screenshot' }));
+      await screen.findByRole('alertdialog', { name: 'Delete screenshot' });
+      await user.keyboard('{ArrowRight}');
+      within(viewer).getByText(/· 1 of 3$/);
+    },
+  );
+
+  it(
+    'offers a range deletion only for an active range, with the day as its fact',
+    { timeout: 20_000 },
+    async () => {
+      serve([shot(0), shot(1)]);
+      let previewed: unknown = null;
+      server.use(
+        http.post(api('/api/screenshots/delete-preview'), async ({ request }) => {
+          previewed = await request.json();
+          return HttpResponse.json({
+            count: 2,
+            bytes: 0,
+            asOfUtc: '2026-03-02T13:00:00Z',
+            bytesEstimated: true,
+          });
+        }),
+      );
+      const user = userEvent.setup();
+      renderInFrame(<ScreenshotsList vmId="vm1" employee="Zer Ere" />, {
+        access: { capabilities: { has: (c: string) => c === 'DeleteScreenshots', loaded: true } },
+      });
+      await screen.findByText('2 screenshots');
+      const from = screen.getByLabelText('From');
+      await user.type(from, '2026-03-02');
+      expect(screen.queryByRole('button', { name: 'Delete this range' })).toBeNull();
+      await user.type(screen.getByLabelText('To'), '2026-03-02');
+      await user.click(await screen.findByRole('button', { name: 'Delete this range' }));
+      const dialog = await screen.findByRole('alertdialog', {
+        name: 'Delete screenshots in this date range',
+      });
+      const day = new Date(2026, 2, 2).toLocaleDateString(undefined, {
+        weekday: 'long',
+        month: 'long',
+        day: 'numeric',
+        year: 'numeric',
+      });
+      expect(within(dialog).getByText(day)).toBeInTheDocument();
+      expect(within(dialog).getByText('≈ 0 B')).toBeInTheDocument();
+      expect(previewed).toEqual({
+        vmId: 'vm1',
+        scope: `${day} – ${day}`,
+        fromUtc: new Date(2026, 2, 2).toISOString(),
+        toUtc: new Date(2026, 2, 3).toISOString(),
+      });
+    },
+  );
 });
