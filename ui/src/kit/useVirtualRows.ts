@@ -66,9 +66,12 @@ export function useVirtualRows({
   // Where the rows start inside the scrolling box moves when content above them changes (a banner, a
   // heading), and a row's height with the window's width, so both are read after every render: one
   // layout read, and state changes only on a real move.
+  // While the list scrolls neither can move, and a read there would lay the page out in the middle of the
+  // scroll step, on top of the frame's own layout: the renders of a scroll skip it, and the render that
+  // ends the scroll reads again.
   // eslint-disable-next-line react-hooks/exhaustive-deps -- after every render, on purpose
   useLayoutEffect(() => {
-    if (!enabled) return;
+    if (!enabled || virtualizer.isScrolling) return;
     const node = anchor.current;
     const root = scrollRootOf(node);
     if (!node || !root) return;

@@ -1,6 +1,7 @@
 // The twelve-column table of the Virtual Machines page. The actions column stays in view while the
-// table scrolls sideways, and the least needed columns give way on narrower windows (see the CSS).
-import { memo, type ReactElement } from 'react';
+// table scrolls sideways (pinned only while it overflows, with one shadow along its edge), and the least
+// needed columns give way on narrower windows (see the CSS).
+import { memo, useRef, type CSSProperties, type ReactElement } from 'react';
 import { Eye, PanelRightOpen, Trash2 } from 'lucide-react';
 import { Button } from '../kit/Button';
 import { Spinner } from '../kit/Spinner';
@@ -11,6 +12,7 @@ import type { WorkstationRow } from '../workstations/types';
 import { CPU_THRESHOLDS, MEMORY_THRESHOLDS, usageVerdict } from '../workstations/usage';
 import type { UsageThresholds } from '../workstations/usage';
 import { netColour } from './vmPresentation';
+import { usePinnedActions } from './usePinnedActions';
 import styles from './VmTable.module.css';
 
 export interface VmTableProps {
@@ -50,8 +52,15 @@ export function VmTable({
   onDetails,
   onDelete,
 }: VmTableProps): ReactElement {
+  const box = useRef<HTMLDivElement>(null);
+  const pin = usePinnedActions(box);
   return (
-    <div className={styles.table}>
+    <div
+      ref={box}
+      className={styles.table}
+      data-pinned={pin.pinned || undefined}
+      style={pin.pinned ? ({ '--pin-width': `${pin.width}px` } as CSSProperties) : undefined}
+    >
       <DataTable
         label="Virtual machines"
         columns={COLUMNS}
