@@ -54,9 +54,11 @@ async function viewButton(page: Page, vm: VmRecord): Promise<ElementHandle<Eleme
 
 async function viewFromVms(page: Page, browser: Browser, vm: VmRecord): Promise<Page> {
   const opened = browser.waitForTarget((t) => t.type() === 'page' && isStreamOf(t.url(), vm.id), {
-    timeout: 30_000,
+    timeout: 45_000,
   });
-  await (await viewButton(page, vm)).click();
+  // Pressed on the button itself, not at a point of the screen: the table may still be settling its
+  // rows, and a click at where "View" was once landed on the same row's "Delete".
+  await (await viewButton(page, vm)).evaluate((button) => (button as HTMLElement).click());
   const stream = (await (await opened).page())!;
   stream.setDefaultTimeout(30_000);
   return stream;

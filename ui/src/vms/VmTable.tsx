@@ -1,5 +1,5 @@
 // The twelve-column table of the Virtual Machines page. The actions column stays in view while the
-// table scrolls sideways (pinned only while it overflows, with one shadow along its edge), and the least
+// table scrolls sideways (one shadow along its edge while it overflows), and the least
 // needed columns give way on narrower windows (see the CSS).
 import { memo, useRef, type CSSProperties, type ReactElement } from 'react';
 import { Eye, PanelRightOpen, Trash2 } from 'lucide-react';

@@ -1,11 +1,10 @@
-// Whether the table is wider than its box, so its last column (the actions) has to stay pinned at the
-// right edge while the rest scrolls sideways, and how wide that column is, for the one edge shadow.
-//
-// The pin is set only while the table overflows: every pinned cell is a sticky box, which the browser
-// draws as a layer of its own, and a virtual list adds and drops rows (so layers) on every scrolled frame.
+// Whether the table is wider than its box, so the pinned actions column (its last) has rows scrolling
+// under it and shows a shadow along its edge, and how wide that column is, to place that one shadow.
+// Only the shadow follows this: the column itself stays pinned, so its buttons never move.
 import { useLayoutEffect, useState, type RefObject } from 'react';
 
 export interface PinnedActions {
+  /** The table overflows its box: the shadow is drawn. */
   pinned: boolean;
   /** The last column's width in pixels (0 until measured). */
   width: number;
