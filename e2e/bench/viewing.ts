@@ -144,18 +144,26 @@ function processTable(): Map<number, ProcessRow> {
   return table;
 }
 
-/** CPU time so far of `root` and every process below it. */
-function treeCpu(root: number): CpuTime {
+/** Clock ticks so far of `root` and of every process below it, by process. */
+function treeTicks(root: number): Map<number, ProcessRow> {
   const table = processTable();
   const inTree = (pid: number): boolean => {
     for (let p: number | undefined = pid; p && p > 1; p = table.get(p)?.parent) if (p === root) return true;
     return false;
   };
+  return new Map([...table].filter(([pid]) => inTree(pid)));
+}
+
+/**
+ * CPU time spent between two readings of a tree. A process that ended in between is left out rather than
+ * taken away (its time since the first reading is lost, not subtracted); one that started counts in full.
+ */
+function cpuBetween(before: Map<number, ProcessRow>, after: Map<number, ProcessRow>): CpuTime {
   const out: CpuTime = { renderer: 0, all: 0 };
-  for (const [pid, row] of table) {
-    if (!inTree(pid)) continue;
-    out.all += row.ticks / TICKS_PER_SECOND;
-    if (row.renderer) out.renderer += row.ticks / TICKS_PER_SECOND;
+  for (const [pid, row] of after) {
+    const seconds = (row.ticks - (before.get(pid)?.ticks ?? 0)) / TICKS_PER_SECOND;
+    out.all += seconds;
+    if (row.renderer) out.renderer += seconds;
   }
   return out;
 }
@@ -187,7 +195,8 @@ interface Side {
   name: string;
   /** A fresh signed-in console page, with no viewing state left from the last one. */
   viewer: () => Promise<Viewer>;
-  cpu: () => CpuTime;
+  /** The viewing side's processes with their CPU time so far. */
+  processes: () => Map<number, ProcessRow>;
 }
 
 function browserSide(browser: Browser): Side {
@@ -198,7 +207,7 @@ function browserSide(browser: Browser): Side {
       const page = await consolePage(browser);
       return { page, close: () => page.context().close() };
     },
-    cpu: () => treeCpu(root),
+    processes: () => treeTicks(root),
   };
 }
 
@@ -230,7 +239,7 @@ function hostSide(host: RunningHost): Side {
       await harness.inject(view);
       return { page: view, close: async () => {} };
     },
-    cpu: () => treeCpu(host.pid),
+    processes: () => treeTicks(host.pid),
   };
 }
 
@@ -268,10 +277,10 @@ async function measurePreset(side: Side, vmId: string, preset: string): Promise<
     const after = await harness.state(page);
     const seconds = (Date.now() - startedAt) / 1000;
 
-    const cpuBefore = side.cpu();
+    const cpuBefore = side.processes();
     const cpuStartedAt = Date.now();
     await new Promise((r) => setTimeout(r, CPU_WINDOW_MS));
-    const cpuAfter = side.cpu();
+    const cpu = cpuBetween(cpuBefore, side.processes());
     const cpuSeconds = (Date.now() - cpuStartedAt) / 1000;
     const playing = await harness.state(page);
     if (playing.frames <= after.frames)
@@ -285,10 +294,7 @@ async function measurePreset(side: Side, vmId: string, preset: string): Promise<
       picture: `${after.width}x${after.height}`,
       fps: (after.frames - before.frames) / seconds,
       readings: readings.sort((a, b) => a - b),
-      cpu: {
-        renderer: (cpuAfter.renderer - cpuBefore.renderer) / cpuSeconds,
-        all: (cpuAfter.all - cpuBefore.all) / cpuSeconds,
-      },
+      cpu: { renderer: cpu.renderer / cpuSeconds, all: cpu.all / cpuSeconds },
     };
   } finally {
     await close();
