@@ -213,17 +213,21 @@ function browserSide(browser: Browser): Side {
 
 async function signInHost(page: HostPage): Promise<void> {
   const admin = await superAdmin();
-  await page.goto(`${APP_ORIGIN}/vms`);
-  try {
-    await (await page.waitForSelector('#signin-email', { timeout: 60_000 }))!.type(admin.email);
-    await (await page.waitForSelector('#signin-password'))!.type(admin.password);
-    await (await page.waitForSelector('aria/Sign In[role="button"]'))!.click();
-    await page.waitForSelector('aria/Virtual Machines[role="heading"]', { timeout: 60_000 });
-  } catch (error) {
-    throw new Error(
-      `the host did not sign in; its console talks to the service it was built against, which must be ${SERVICE_ORIGIN} (${HOST_BIN})`,
-      { cause: error },
-    );
+  // As in the browser: on a machine this busy a sign-in may time out, so it is tried again.
+  for (let attempt = 1; ; attempt++) {
+    try {
+      await page.goto(`${APP_ORIGIN}/vms`);
+      await (await page.waitForSelector('#signin-email', { timeout: 60_000 }))!.type(admin.email);
+      await (await page.waitForSelector('#signin-password'))!.type(admin.password);
+      await (await page.waitForSelector('aria/Sign In[role="button"]'))!.click();
+      await page.waitForSelector('aria/Virtual Machines[role="heading"]', { timeout: 60_000 });
+      return;
+    } catch (error) {
+      if (attempt >= 3)
+        throw new Error(
+          `the host did not sign in (${error instanceof Error ? error.message : String(error)}); its console talks to the service it was built against, which must be ${SERVICE_ORIGIN} (${HOST_BIN})`,
+        );
+    }
   }
 }
 
