@@ -217,7 +217,20 @@ async function signInHost(page: HostPage): Promise<void> {
   for (let attempt = 1; ; attempt++) {
     try {
       await page.goto(`${APP_ORIGIN}/vms`);
-      await (await page.waitForSelector('#signin-email', { timeout: 60_000 }))!.type(admin.email);
+      // A try that timed out may have signed in late: then the page is already there.
+      const shown = await page.waitForFunction(
+        () =>
+          document.querySelector('#signin-email')
+            ? 'form'
+            : Array.from(document.querySelectorAll('h1')).some((h) =>
+                  h.textContent?.startsWith('Virtual Machines'),
+                )
+              ? 'page'
+              : null,
+        { timeout: 60_000 },
+      );
+      if ((await shown.jsonValue()) === 'page') return;
+      await (await page.waitForSelector('#signin-email'))!.type(admin.email);
       await (await page.waitForSelector('#signin-password'))!.type(admin.password);
       await (await page.waitForSelector('aria/Sign In[role="button"]'))!.click();
       await page.waitForSelector('aria/Virtual Machines[role="heading"]', { timeout: 60_000 });
