@@ -1,22 +1,31 @@
 // Live viewing figures on loop-back: glass-to-glass latency read from the picture's encoded clock (median
 // and p95 over 300 frames at Balanced), the same latency with the decoded frame rate and picture size at
 // each quality preset (a table), set-up time from the ticket request to the first decoded frame (median
-// of 10), and the memory of the simulated agents' browser with 1 and 10 live sessions.
+// of 10), and the memory of the simulated agents' browser with 1 and 10 live sessions. Then the same
+// per-preset table with the console inside the desktop host (its web engine is Chromium 102). Both tables
+// carry the CPU time the viewing side spent per second of viewing: its renderer alone, and all its processes
+// (the browser with its GPU and utility processes; the host with all its web-engine processes).
 //
-//   node --import tsx e2e/bench/viewing.ts [--latency-only]
+//   node --import tsx e2e/bench/viewing.ts [--latency-only | --browser-only | --host-only]
 //
-// --latency-only measures the Balanced latency alone (a quicker loop while tuning it).
+// --latency-only measures the Balanced latency in the browser alone (a quicker loop while tuning it);
+// --browser-only and --host-only measure one side.
 //
-// Uses the end-to-end run's console build and stand-in (ORVALIS_E2E_SERVICE_PORT / _CONSOLE_PORT move them).
+// Uses the end-to-end run's console build, host build and stand-in (ORVALIS_E2E_SERVICE_PORT / _CONSOLE_PORT
+// move them; ORVALIS_E2E_HOST_BUILD uses a host built elsewhere against the same service origin).
 
+import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { chromium, type Browser, type Page } from 'playwright-core';
-import { buildConsole } from '../src/build.ts';
+import type { Page as HostPage } from 'puppeteer-core';
+import { buildConsole, buildHost } from '../src/build.ts';
+import { startDesktop } from '../src/desktop.ts';
+import { startHost, type RunningHost } from '../src/host.ts';
 import { startStandin } from '../src/standin.ts';
-import { CHROMIUM, CONSOLE_ORIGIN } from '../src/settings.ts';
-import { allVms, superAdmin } from '../src/sim.ts';
+import { APP_ORIGIN, CHROMIUM, CONSOLE_ORIGIN, HOST_BIN, SERVICE_ORIGIN } from '../src/settings.ts';
+import { allVms, superAdmin, type VmRecord } from '../src/sim.ts';
 import { submitSignIn, sectionTitle } from '../src/consolePage.ts';
-import { harness } from '../src/viewingHarness.ts';
+import { harness, type EvaluatingPage } from '../src/viewingHarness.ts';
 import { agents, eventually } from '../src/agents.ts';
 import { QUALITY_PRESETS } from '../../ui/src/realtime/viewing/types.ts';
 
@@ -98,19 +107,177 @@ async function consolePage(browser: Browser): Promise<Page> {
   }
 }
 
+/** CPU time in seconds, read from /proc: the viewing side's renderers, and all of its processes. */
+interface CpuTime {
+  renderer: number;
+  all: number;
+}
+
+const TICKS_PER_SECOND = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim()) || 100;
+
+interface ProcessRow {
+  parent: number;
+  /** User and system time so far, in clock ticks. */
+  ticks: number;
+  renderer: boolean;
+}
+
+function processTable(): Map<number, ProcessRow> {
+  const table = new Map<number, ProcessRow>();
+  for (const name of readdirSync('/proc')) {
+    const pid = Number(name);
+    if (!Number.isInteger(pid)) continue;
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      // Fields after the command name: state, ppid, ... utime is the 14th field of the line, stime the 15th.
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const cmdline = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      table.set(pid, {
+        parent: Number(fields[1]),
+        ticks: Number(fields[11]) + Number(fields[12]),
+        renderer: cmdline.includes('--type=renderer'),
+      });
+    } catch {
+      // the process went away meanwhile
+    }
+  }
+  return table;
+}
+
+/** Clock ticks so far of `root` and of every process below it, by process. */
+function treeTicks(root: number): Map<number, ProcessRow> {
+  const table = processTable();
+  const inTree = (pid: number): boolean => {
+    for (let p: number | undefined = pid; p && p > 1; p = table.get(p)?.parent) if (p === root) return true;
+    return false;
+  };
+  return new Map([...table].filter(([pid]) => inTree(pid)));
+}
+
+/**
+ * CPU time spent between two readings of a tree. A process that ended in between is left out rather than
+ * taken away (its time since the first reading is lost, not subtracted); one that started counts in full.
+ */
+function cpuBetween(before: Map<number, ProcessRow>, after: Map<number, ProcessRow>): CpuTime {
+  const out: CpuTime = { renderer: 0, all: 0 };
+  for (const [pid, row] of after) {
+    const seconds = (row.ticks - (before.get(pid)?.ticks ?? 0)) / TICKS_PER_SECOND;
+    out.all += seconds;
+    if (row.renderer) out.renderer += seconds;
+  }
+  return out;
+}
+
+/**
+ * The browser Playwright started for this bench: a child of this process speaking the protocol over a pipe
+ * (the stand-in, the other child, runs the agents' browser below itself).
+ */
+function benchBrowserPid(): number {
+  const table = processTable();
+  for (const [pid, row] of table) {
+    if (row.parent !== process.pid) continue;
+    try {
+      if (readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--remote-debugging-pipe')) return pid;
+    } catch {
+      // gone
+    }
+  }
+  throw new Error('the bench’s browser process was not found');
+}
+
+/** A signed-in console page with the harness in it, on one side (browser or host). */
+interface Viewer {
+  page: EvaluatingPage;
+  close: () => Promise<void>;
+}
+
+interface Side {
+  name: string;
+  /** A fresh signed-in console page, with no viewing state left from the last one. */
+  viewer: () => Promise<Viewer>;
+  /** The viewing side's processes with their CPU time so far. */
+  processes: () => Map<number, ProcessRow>;
+}
+
+function browserSide(browser: Browser): Side {
+  const root = benchBrowserPid();
+  return {
+    name: 'browser (current Chromium, headless)',
+    viewer: async () => {
+      const page = await consolePage(browser);
+      return { page, close: () => page.context().close() };
+    },
+    processes: () => treeTicks(root),
+  };
+}
+
+async function signInHost(page: HostPage): Promise<void> {
+  const admin = await superAdmin();
+  // As in the browser: on a machine this busy a sign-in may time out, so it is tried again.
+  for (let attempt = 1; ; attempt++) {
+    try {
+      await page.goto(`${APP_ORIGIN}/vms`);
+      // A try that timed out may have signed in late: then the page is already there.
+      const shown = await page.waitForFunction(
+        () =>
+          document.querySelector('#signin-email')
+            ? 'form'
+            : Array.from(document.querySelectorAll('h1')).some((h) =>
+                  h.textContent?.startsWith('Virtual Machines'),
+                )
+              ? 'page'
+              : null,
+        { timeout: 60_000 },
+      );
+      if ((await shown.jsonValue()) === 'page') return;
+      await (await page.waitForSelector('#signin-email'))!.type(admin.email);
+      await (await page.waitForSelector('#signin-password'))!.type(admin.password);
+      await (await page.waitForSelector('aria/Sign In[role="button"]'))!.click();
+      await page.waitForSelector('aria/Virtual Machines[role="heading"]', { timeout: 60_000 });
+      return;
+    } catch (error) {
+      if (attempt >= 3)
+        throw new Error(
+          `the host did not sign in (${error instanceof Error ? error.message : String(error)}); its console talks to the service it was built against, which must be ${SERVICE_ORIGIN} (${HOST_BIN})`,
+        );
+    }
+  }
+}
+
+function hostSide(host: RunningHost): Side {
+  const page = host.page;
+  return {
+    name: 'desktop host (Qt WebEngine, Chromium 102)',
+    viewer: async () => {
+      // The console's own page, loaded afresh: the last preset's harness and video go with the old document.
+      await page.goto(`${APP_ORIGIN}/vms`);
+      await page.waitForSelector('aria/Virtual Machines[role="heading"]', { timeout: 60_000 });
+      const view = page as unknown as EvaluatingPage;
+      await harness.inject(view);
+      return { page: view, close: async () => {} };
+    },
+    processes: () => treeTicks(host.pid),
+  };
+}
+
 // Long enough for a few dozen frames at the slowest preset (5 fps).
 const PRESET_WINDOW_MS = 12_000;
+// CPU is read over a window of its own in which nothing but the picture runs: the latency reading polls the
+// video element every 4 ms, which would count as the renderer's work.
+const CPU_WINDOW_MS = 8_000;
 
 interface PresetFigures {
   preset: string;
   picture: string;
   fps: number;
   readings: number[];
+  /** CPU seconds per second of viewing. */
+  cpu: CpuTime;
 }
 
 /** One session per preset on a fresh page: warm up, then read every presented frame for a fixed window. */
-async function measurePreset(browser: Browser, vmId: string, preset: string): Promise<PresetFigures> {
-  const page = await consolePage(browser);
+async function measurePreset(side: Side, vmId: string, preset: string): Promise<PresetFigures> {
+  const { page, close } = await side.viewer();
   try {
     await harness.open(page, vmId, preset);
     await eventually(
@@ -126,24 +293,40 @@ async function measurePreset(browser: Browser, vmId: string, preset: string): Pr
     const { readings } = await harness.latencies(page, Number.MAX_SAFE_INTEGER, PRESET_WINDOW_MS);
     const after = await harness.state(page);
     const seconds = (Date.now() - startedAt) / 1000;
+
+    const cpuBefore = side.processes();
+    const cpuStartedAt = Date.now();
+    await new Promise((r) => setTimeout(r, CPU_WINDOW_MS));
+    const cpu = cpuBetween(cpuBefore, side.processes());
+    const cpuSeconds = (Date.now() - cpuStartedAt) / 1000;
+    const playing = await harness.state(page);
+    if (playing.frames <= after.frames)
+      throw new Error(
+        `no frame came at ${preset} while CPU was read: the figures would be of a still picture`,
+      );
+
     await harness.stop(page);
     return {
       preset,
       picture: `${after.width}x${after.height}`,
       fps: (after.frames - before.frames) / seconds,
       readings: readings.sort((a, b) => a - b),
+      cpu: { renderer: cpu.renderer / cpuSeconds, all: cpu.all / cpuSeconds },
     };
   } finally {
-    await page.context().close();
+    await close();
     await eventually(
       () => agents.record(vmId),
       (r) => r.liveSessions.length === 0,
       'the session to end',
+      30_000,
     );
   }
 }
 
 function presetTable(rows: PresetFigures[]): string {
+  // CPU as milliseconds of CPU time per second of viewing (1000 is one core busy).
+  const cpuMs = (seconds: number): string => (seconds * 1000).toFixed(0);
   const cells = rows.map((r) => [
     r.preset,
     r.picture,
@@ -151,26 +334,57 @@ function presetTable(rows: PresetFigures[]): string {
     r.readings.length ? quantile(r.readings, 0.5).toFixed(0) : '—',
     r.readings.length ? quantile(r.readings, 0.95).toFixed(0) : '—',
     r.fps.toFixed(1),
+    cpuMs(r.cpu.renderer),
+    cpuMs(r.cpu.all),
   ]);
-  const head = ['preset', 'picture', 'frames read', 'median ms', 'p95 ms', 'decoded fps'];
+  const head = [
+    'preset',
+    'picture',
+    'frames read',
+    'median ms',
+    'p95 ms',
+    'decoded fps',
+    'renderer cpu ms/s',
+    'all cpu ms/s',
+  ];
   const widths = head.map((h, i) => Math.max(h.length, ...cells.map((c) => c[i]!.length)));
   const line = (c: string[]): string => c.map((x, i) => x.padStart(widths[i]!)).join('  ');
   return [line(head), ...cells.map(line)].map((l) => `viewing:   ${l}`).join('\n');
 }
 
-async function main(): Promise<void> {
-  await buildConsole();
-  const standin = await startStandin();
+async function presetFigures(side: Side, vmId: string): Promise<void> {
+  const rows: PresetFigures[] = [];
+  for (const preset of QUALITY_PRESETS) rows.push(await measurePreset(side, vmId, preset));
+  console.log(
+    `viewing: ${side.name}: glass-to-glass latency, decoded frame rate (${PRESET_WINDOW_MS / 1000} s each) and CPU of the viewing side (${CPU_WINDOW_MS / 1000} s each) per quality preset:`,
+  );
+  console.log(presetTable(rows));
+}
+
+/** Waits until no machine has a live session left (one still running would load the agents' browser). */
+async function noLiveSessions(vms: VmRecord[]): Promise<void> {
+  const live = async (): Promise<number> => {
+    let n = 0;
+    for (const vm of vms) n += (await agents.record(vm.id)).liveSessions.length;
+    return n;
+  };
+  await eventually(live, (n) => n === 0, 'every live session to end', 60_000);
+}
+
+/** The browser's figures: latency at Balanced, set-up time, the preset table, the agents' browser memory. */
+async function browserHalf(
+  standinPid: number,
+  vms: VmRecord[],
+  vmId: string,
+  latencyOnly: boolean,
+): Promise<void> {
   const args = ['--disable-gpu', '--no-first-run', '--disable-dev-shm-usage'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args });
   try {
-    const vms = (await allVms()).filter((v) => v.status === 'Online');
-    const vmId = vms.find((v) => v.employeeName === 'Jane Doe')!.id;
     const wait = (page: Page, ok: (s: Awaited<ReturnType<typeof harness.state>>) => boolean, what: string) =>
       eventually(() => harness.state(page), ok, what, 30_000);
 
-    const latencyOnly = process.argv.includes('--latency-only');
     // Set-up time: a fresh page each time, so no session's state carries over.
     const setups: number[] = [];
     for (let i = 0; i < (latencyOnly ? 0 : 10); i++) {
@@ -194,7 +408,7 @@ async function main(): Promise<void> {
     const receiver = await harness.receiverFigures(page);
     const latencies = measured.readings.sort((a, b) => a - b);
     const shown = await harness.state(page);
-    const one = agentBrowserMemory(standin.pid);
+    const one = agentBrowserMemory(standinPid);
     const fmt = (n: number): string => n.toFixed(0);
     console.log(
       `viewing: glass-to-glass latency at Balanced (${shown.width}x${shown.height} received) over ${latencies.length} frames (of ${measured.presented} presented): median ${fmt(quantile(latencies, 0.5))} ms, p95 ${fmt(quantile(latencies, 0.95))} ms (goal: median <= 100 ms)`,
@@ -223,30 +437,66 @@ async function main(): Promise<void> {
 
     if (latencyOnly) return;
 
-    const presets: PresetFigures[] = [];
-    for (const preset of QUALITY_PRESETS) presets.push(await measurePreset(browser, vmId, preset));
-    console.log(
-      `viewing: glass-to-glass latency and decoded frame rate per quality preset (${PRESET_WINDOW_MS / 1000} s each):`,
-    );
-    console.log(presetTable(presets));
+    await presetFigures(browserSide(browser), vmId);
 
     // Ten live sessions: one at Balanced again plus nine more pages at Thumbnail (two cores carry ten encoders).
     const again = await consolePage(browser);
+    const ten = [again];
     await harness.open(again, vmId, 'Balanced');
     await wait(again, (x) => x.frames > 5, 'frames of the first session');
     for (let i = 0; i < 9; i++) {
       const p = await consolePage(browser);
+      ten.push(p);
       await harness.open(p, vms[(i + 1) % vms.length]!.id, 'Thumbnail');
       await wait(p, (x) => x.frames > 5, `frames of session ${i + 2}`);
     }
     await new Promise((r) => setTimeout(r, 3000));
-    const ten = agentBrowserMemory(standin.pid);
+    const tenMemory = agentBrowserMemory(standinPid);
     const mem = (m: TreeMemory): string =>
       `${fmt(m.ussMiB)} MiB private (PSS ${fmt(m.pssMiB)} MiB, ${m.processes} processes)`;
     console.log(`viewing: agent browser memory with 1 live session: ${mem(one)}`);
-    console.log(`viewing: agent browser memory with 10 live sessions: ${mem(ten)}`);
+    console.log(`viewing: agent browser memory with 10 live sessions: ${mem(tenMemory)}`);
+    // Stopped, not left to time out: the host's figures come next on the same agents.
+    for (const p of ten) await harness.stop(p);
+    await noLiveSessions(vms);
   } finally {
     await browser.close();
+  }
+}
+
+/** The host's preset table: the console in the host's main window, the harness in its page. */
+async function hostHalf(vmId: string): Promise<void> {
+  await buildHost();
+  const desktop = await startDesktop();
+  try {
+    const host = await startHost(desktop);
+    try {
+      await signInHost(host.page);
+      await presetFigures(hostSide(host), vmId);
+    } catch (error) {
+      console.error(`viewing: the host's standard error:\n${host.stderr().slice(-4000)}`);
+      throw error;
+    } finally {
+      await host.stop();
+    }
+  } finally {
+    await desktop.stop();
+  }
+}
+
+async function main(): Promise<void> {
+  const flag = (name: string): boolean => process.argv.includes(name);
+  const latencyOnly = flag('--latency-only');
+  const browser = !flag('--host-only');
+  const host = !flag('--browser-only') && !latencyOnly;
+  await buildConsole();
+  const standin = await startStandin();
+  try {
+    const vms = (await allVms()).filter((v) => v.status === 'Online');
+    const vmId = vms.find((v) => v.employeeName === 'Jane Doe')!.id;
+    if (browser) await browserHalf(standin.pid, vms, vmId, latencyOnly);
+    if (host) await hostHalf(vmId);
+  } finally {
     await standin.stop();
   }
 }

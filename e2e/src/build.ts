@@ -1,7 +1,8 @@
 // Builds the console and the desktop host against the end-to-end service origin, in folders of their own,
 // so a run never disturbs the everyday builds (which point at the default stand-in).
 import { spawn } from 'node:child_process';
-import { BUILD_ENV, HOST_BUILD, REPO_ROOT, UI_DIST } from './settings.ts';
+import { existsSync } from 'node:fs';
+import { BUILD_ENV, HOST_BIN, HOST_BUILD, HOST_PREBUILT, REPO_ROOT, UI_DIST } from './settings.ts';
 
 function run(command: string, args: string[], cwd = REPO_ROOT): Promise<void> {
   return new Promise((resolvePromise, reject) => {
@@ -26,6 +27,11 @@ export async function buildConsole(): Promise<void> {
 }
 
 export async function buildHost(): Promise<void> {
+  if (HOST_PREBUILT) {
+    // Someone else's build folder: read only.
+    if (!existsSync(HOST_BIN)) throw new Error(`ORVALIS_E2E_HOST_BUILD has no host: ${HOST_BIN} is missing`);
+    return;
+  }
   await run('cmake', [
     '-S',
     'host',

@@ -18,7 +18,14 @@ export const APP_ORIGIN = 'orvalis://app';
 
 export const BUILD_DIR = resolve(REPO_ROOT, process.env.BUILD ?? 'build', 'e2e');
 export const UI_DIST = resolve(BUILD_DIR, 'ui-dist');
-export const HOST_BUILD = resolve(BUILD_DIR, 'host');
+/**
+ * ORVALIS_E2E_HOST_BUILD names a host build made elsewhere (another checkout's `build/e2e/host`): it is used as
+ * it is and never rebuilt, so it must have been built against this run's service origin.
+ */
+export const HOST_PREBUILT = Boolean(process.env.ORVALIS_E2E_HOST_BUILD);
+export const HOST_BUILD = HOST_PREBUILT
+  ? resolve(REPO_ROOT, process.env.ORVALIS_E2E_HOST_BUILD!)
+  : resolve(BUILD_DIR, 'host');
 export const HOST_BIN = resolve(HOST_BUILD, 'orvalis');
 export const OUTPUT_DIR = resolve(REPO_ROOT, 'e2e', 'output');
 export const CHROMIUM = process.env.ORVALIS_E2E_CHROMIUM ?? '/usr/bin/chromium';
