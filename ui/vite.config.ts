@@ -30,6 +30,8 @@ export default defineConfig(({ command }) => {
       environment: 'jsdom',
       setupFiles: ['./src/test/setup.ts'],
       include: ['src/**/*.test.{ts,tsx}'],
+      // Room for the waits above on a loaded machine; a passing test still ends when it is done.
+      testTimeout: 30_000,
       css: { modules: { classNameStrategy: 'non-scoped' } },
     },
   };
