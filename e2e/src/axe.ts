@@ -10,34 +10,45 @@ const AXE_SOURCE = readFileSync(createRequire(import.meta.url).resolve('axe-core
 
 /** Critical and serious violations inside `selector`, one line each ("rule: target, target"). */
 export async function seriousViolations(page: Page, selector: string): Promise<string[]> {
-  const loaded = (): Promise<unknown> => page.evaluate('typeof window.axe === "object"');
-  if (!(await loaded())) {
+  if (!(await page.evaluate(AXE_LOADED))) {
     // A context that keeps the policy refuses the script element; the engine then goes in by DevTools.
     await page.addScriptTag({ content: AXE_SOURCE }).catch(() => undefined);
-    if (!(await loaded())) await page.evaluate(AXE_SOURCE);
   }
-  return page.evaluate(async (context) => {
-    interface AxeResult {
-      violations: { id: string; impact?: string | null; nodes: { target: unknown[] }[] }[];
-    }
-    const axe = (window as unknown as { axe: { run: (c: string) => Promise<AxeResult> } }).axe;
-    const result = await axe.run(context);
-    return result.violations
+  return violationsBy((script) => page.evaluate(script), selector);
+}
+
+const AXE_LOADED = 'typeof window.axe === "object"';
+
+/**
+ * The same check through a bare evaluate of script text, for an engine driven by another client (the
+ * desktop host's, over DevTools): there the engine always goes in by DevTools.
+ */
+export async function violationsBy(
+  evaluate: (script: string) => Promise<unknown>,
+  selector: string,
+): Promise<string[]> {
+  if (!(await evaluate(AXE_LOADED))) await evaluate(AXE_SOURCE);
+  return (await evaluate(`window.axe.run(${JSON.stringify(selector)}).then((result) =>
+    result.violations
       .filter((v) => v.impact === 'critical' || v.impact === 'serious')
-      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-  }, selector);
+      .map((v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', ')))`)) as string[];
 }
 
 /**
  * Applies a theme as the console's toggle does, without going through a control a dialog may cover.
  */
 export async function applyTheme(page: Page, theme: 'dark' | 'light'): Promise<void> {
-  await page.evaluate((t) => {
-    document.documentElement.setAttribute('data-theme', t);
-    document.documentElement.classList.toggle('dark', t === 'dark');
+  await page.evaluate(themeScript(theme));
+}
+
+/** The script behind `applyTheme`, for engines driven by another client. */
+export function themeScript(theme: 'dark' | 'light'): string {
+  return `(() => {
+    document.documentElement.setAttribute('data-theme', ${JSON.stringify(theme)});
+    document.documentElement.classList.toggle('dark', ${JSON.stringify(theme === 'dark')});
     // Jump every colour change to its end: contrast is judged on the theme, not on a frame of the change.
     for (const change of document.getAnimations()) if (change instanceof CSSTransition) change.finish();
-  }, theme);
+  })()`;
 }
 
 /** Waits for the finite animations inside `target` (a dialog popping in) to end; spinners run on. */

@@ -17,6 +17,7 @@ import {
   type TableReport,
 } from '../../src/layout.ts';
 import { APP_ORIGIN } from '../../src/settings.ts';
+import { themeScript, violationsBy } from '../../src/axe.ts';
 import { superAdmin } from '../../src/sim.ts';
 
 const ORVIN_SETTLED = `Promise.all(document.querySelector('aside[aria-label="Orvin AI"]')
@@ -30,6 +31,15 @@ async function signInAsSuper(page: Page): Promise<void> {
   await (await page.waitForSelector('#signin-password'))!.type(admin.password);
   await (await byRole(page, 'button', 'Sign In'))!.click();
   await page.waitForFunction(WELCOMED);
+}
+
+/** axe in both themes, judged in the host's own engine (its older styles can draw other colours). */
+async function accessible(page: Page, what: string): Promise<void> {
+  const evaluate = (script: string): Promise<unknown> => page.evaluate(script);
+  for (const theme of ['dark', 'light'] as const) {
+    await evaluate(themeScript(theme));
+    expect.soft(await violationsBy(evaluate, 'body'), `${what} in the ${theme} theme`).toEqual([]);
+  }
 }
 
 async function clearViewport(page: Page): Promise<void> {
@@ -54,6 +64,7 @@ describe('layout (desktop host)', () => {
         expect(dashboard, `dashboard at ${width}`).toMatchObject({ width, outside: [], overflow: 0 });
         expect(dashboard.scrolled, `dashboard at ${width} is taller than the window`).toBeGreaterThan(0);
         expect([dashboard.barTop, dashboard.sideTop ?? 0], `top bar and sidebar at ${width}`).toEqual([0, 0]);
+        if (width === 1440) await accessible(page, 'Dashboard');
 
         await page.goto(`${APP_ORIGIN}/vms`);
         await page.waitForSelector('table[aria-label="Virtual machines"] tbody button');
@@ -70,13 +81,14 @@ describe('layout (desktop host)', () => {
         expect(table.rows).toBeGreaterThan(0);
         expect(table.wrappedNames, `names at ${width}`).toEqual([]);
         if (width >= 1024) expect(table.hiddenActions, `actions at ${width}`).toEqual([]);
+        if (width === 1440) await accessible(page, 'Virtual machines');
       }
     } finally {
       await clearViewport(page);
     }
   });
 
-  test('each page fits the window at 420, 1024 and 1440 px', { timeout: 480_000 }, async ({ page }) => {
+  test('each page fits the window at 420, 1024 and 1440 px', { timeout: 600_000 }, async ({ page }) => {
     await signInAsSuper(page);
     try {
       for (const width of PAGE_WIDTHS) {
@@ -96,6 +108,7 @@ describe('layout (desktop host)', () => {
           expect
             .soft(report.headings, `${title} at ${width} shows its headings (on screen: ${report.shows})`)
             .toBeGreaterThan(1);
+          if (width === 1440) await accessible(page, title);
         }
         // Analytics with the Orvin AI panel open beside it.
         await page.goto(`${APP_ORIGIN}/analytics`);
@@ -108,6 +121,7 @@ describe('layout (desktop host)', () => {
         expect
           .soft(report, `Orvin AI at ${width}`)
           .toMatchObject({ width, overflow: 0, outside: [], lostHeadings: [] });
+        if (width === 1440) await accessible(page, 'Analytics with Orvin AI');
       }
     } finally {
       await clearViewport(page);
