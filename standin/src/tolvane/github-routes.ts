@@ -1,7 +1,7 @@
 // The GitHub part of the Data tab: approved organisations and repositories with their permissions, the
 // presets and the access mode. Reads need TolvaneView, changes TolvaneManageGitHub; every change is
 // audited.
-import type { FastifyInstance } from 'fastify';
+import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
 import { currentAdmin } from '../auth/guard.ts';
 import { conflict } from '../http/errors.ts';
@@ -207,26 +207,34 @@ export async function gitHubRoutes(app: FastifyInstance, ctx: AppContext): Promi
     return { added };
   });
 
+  type ById = FastifyRequest<{ Params: { id: string } }>;
+  // The resource named in the address, if this administrator's scope may see it.
+  const resourceOf = (request: ById): GitHubResourceRow =>
+    visibleOr404(ctx, getGitHubResource(ctx.db, request.params.id), currentAdmin(request), 'resource');
+  // Audits one change to a resource and answers with the resource as it now stands.
+  const updated = (
+    request: ById,
+    r: GitHubResourceRow,
+    change: Record<string, unknown>,
+  ): Record<string, unknown> => {
+    audit(request, 'TolvaneGitHubResourceUpdated', {
+      resourceId: r.id,
+      owner: r.owner,
+      repo: r.repo,
+      ...change,
+    });
+    return resourceRecord(getGitHubResource(ctx.db, r.id)!);
+  };
+
   app.patch<{ Params: { id: string } }>(
     '/api/tolvane/github/resources/:id/enabled',
     manageGitHub,
     async (request) => {
-      const r = visibleOr404(
-        ctx,
-        getGitHubResource(ctx.db, request.params.id),
-        currentAdmin(request),
-        'resource',
-      );
+      const r = resourceOf(request);
       const enabled = bodyObject(request.body).enabled;
       if (typeof enabled !== 'boolean') throw fieldError('enabled', 'enabled must be true or false.');
       setGitHubResourceEnabled(ctx.db, r.id, enabled);
-      audit(request, 'TolvaneGitHubResourceUpdated', {
-        resourceId: r.id,
-        owner: r.owner,
-        repo: r.repo,
-        enabled,
-      });
-      return resourceRecord(getGitHubResource(ctx.db, r.id)!);
+      return updated(request, r, { enabled });
     },
   );
 
@@ -234,21 +242,10 @@ export async function gitHubRoutes(app: FastifyInstance, ctx: AppContext): Promi
     '/api/tolvane/github/resources/:id/permissions',
     manageGitHub,
     async (request) => {
-      const r = visibleOr404(
-        ctx,
-        getGitHubResource(ctx.db, request.params.id),
-        currentAdmin(request),
-        'resource',
-      );
+      const r = resourceOf(request);
       const permissions = permissionsFrom(bodyObject(request.body), r.repo === null);
       setGitHubPermissions(ctx.db, r.id, permissions);
-      audit(request, 'TolvaneGitHubResourceUpdated', {
-        resourceId: r.id,
-        owner: r.owner,
-        repo: r.repo,
-        permissions,
-      });
-      return resourceRecord(getGitHubResource(ctx.db, r.id)!);
+      return updated(request, r, { permissions });
     },
   );
 
@@ -256,12 +253,7 @@ export async function gitHubRoutes(app: FastifyInstance, ctx: AppContext): Promi
     '/api/tolvane/github/resources/:id',
     manageGitHub,
     async (request, reply) => {
-      const r = visibleOr404(
-        ctx,
-        getGitHubResource(ctx.db, request.params.id),
-        currentAdmin(request),
-        'resource',
-      );
+      const r = resourceOf(request);
       deleteGitHubResource(ctx.db, r.id);
       audit(request, 'TolvaneGitHubResourceRemoved', { resourceId: r.id, owner: r.owner, repo: r.repo });
       return reply.code(204).send();
