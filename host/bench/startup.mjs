@@ -4,8 +4,11 @@
 //     packaged origin gets no resource timing entries, so the navigation timing marks are used)
 //   - start to the main module script having run (DOMContentLoaded)
 //   - start to first paint and first contentful paint
-//   - total PSS and USS (private memory) of the program and all its child processes with the console loaded;
-//     PSS moves with whatever else shares the same libraries, USS does not
+//   - total PSS, USS (private clean + private dirty) and the written private pages (private dirty) of the
+//     program and all its child processes with the console loaded. PSS moves with whatever else shares the
+//     same libraries; so does USS, less: a library's clean pages count as private only while no other
+//     process on the machine maps it (another copy of the engine started by a parallel job, say). Written
+//     pages (heaps, relocated data) belong to the process whatever else runs.
 // Each run starts the host and app mode back to back (in alternating order); the verdict uses the ratio of
 // each such pair (host / app mode), its minimum and median, so a busy moment of the machine touches both
 // sides of a pair instead of one side of the medians.
@@ -44,21 +47,23 @@ function descendants(pid) {
   return out;
 }
 
-/** PSS and USS (private clean + private dirty) in KiB, summed over the processes. */
+/** PSS, USS (private clean + private dirty) and private dirty in KiB, summed over the processes. */
 function memoryKiB(pids) {
   let pss = 0;
   let uss = 0;
+  let dirty = 0;
   for (const pid of pids) {
     try {
       const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
       const field = (name) => Number(rollup.match(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm'))?.[1] ?? 0);
       pss += field('Pss');
       uss += field('Private_Clean') + field('Private_Dirty');
+      dirty += field('Private_Dirty');
     } catch {
       // gone
     }
   }
-  return { pss, uss };
+  return { pss, uss, dirty };
 }
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml' };
@@ -103,6 +108,7 @@ async function measure(start) {
       firstContentfulPaint: timing.origin + timing.fcp - t0,
       pssMiB: memory.pss / 1024,
       ussMiB: memory.uss / 1024,
+      dirtyMiB: memory.dirty / 1024,
     };
   } finally {
     child.kill('SIGTERM');
@@ -157,6 +163,8 @@ const median = (xs) => {
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 
+const loadAverage = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
+const loadBefore = loadAverage();
 const desktop = await startDesktop({ tray: true });
 const server = await serveDist();
 const consoleUrl = `http://127.0.0.1:${server.address().port}/`;
@@ -206,7 +214,9 @@ try {
 
 const fmt = (n, unit) => `${n.toFixed(unit === 'MiB' ? 1 : 0)} ${unit}`;
 const GOAL = 0.8;
-console.log(`host startup and memory (${RUNS} runs each, private Xvfb, software GL)`);
+console.log(
+  `host startup and memory (${RUNS} runs each, private Xvfb, no GPU); load average ${loadBefore} before, ${loadAverage()} after`,
+);
 console.log('values: first run / median of each side; ratio: host / app mode of each back-to-back pair');
 console.log(
   'metric'.padEnd(42) +
@@ -221,6 +231,7 @@ for (const [key, label, unit] of [
   ['firstContentfulPaint', 'start -> first contentful paint', 'ms'],
   ['pssMiB', 'PSS, all processes, loaded', 'MiB'],
   ['ussMiB', 'USS (private), all processes, loaded', 'MiB'],
+  ['dirtyMiB', 'private dirty (written), all, loaded', 'MiB'],
 ]) {
   const cell = (rs) => `${fmt(rs[0][key], unit)} / ${fmt(median(rs.map((r) => r[key])), unit)}`;
   const ratios = results.host.map((h, i) => h[key] / results.chromium[i][key]);
