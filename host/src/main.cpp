@@ -41,27 +41,29 @@ int main(int argc, char** argv) {
   }
   const LaunchOptions& options = launch.value();
 
+  // 1. One instance per user; a second start hands over and ends silently, before it loads any
+  // of the toolkit or the web engine. The name goes into the lock (a lock of a process by another
+  // name is stale).
+  QCoreApplication::setApplicationName(QStringLiteral("orvalis"));
+  std::unique_ptr<SingleInstance> instance;
+  if (!options.automationPort) {
+    instance = std::make_unique<SingleInstance>(userRuntimeFolder(), identity::kAppId);
+    if (instance->claim({arguments, QDir::currentPath()}) == SingleInstance::Role::HandedOver) return 0;
+  }
+  startupMark("single instance claimed");
+
   const RenderPlan renderPlan = prepareWebEngine(options);
   // Our arguments are ours alone: none reaches the toolkit or the web engine.
   int appArgc = 1;
   QApplication app(appArgc, argv);
   startupMark("application object made");
-  QApplication::setApplicationName(QStringLiteral("orvalis"));
   QApplication::setApplicationVersion(identity::kVersion);
   QApplication::setDesktopFileName(identity::kAppId);
   QApplication::setQuitOnLastWindowClosed(false);  // the close rule decides
   quitOnTerminationSignals();
   chooseRenderPath(renderPlan);
   startupMark("render path chosen");
-
-  // 1. One instance per user; a second start hands over and ends silently.
-  std::unique_ptr<SingleInstance> instance;
-  if (!options.automationPort) {
-    instance = std::make_unique<SingleInstance>(userRuntimeFolder(), identity::kAppId);
-    if (instance->claim({arguments, QDir::currentPath()}) == SingleInstance::Role::HandedOver) return 0;
-  }
-
-  startupMark("single instance claimed");
+  if (instance) instance->acceptHandOvers();
 
   // 2. Start-at-sign-in starts this executable hidden.
   XdgAutostart autostart(userAutostartFolder(), QApplication::applicationFilePath(),
