@@ -8,7 +8,9 @@
 //     program and all its child processes with the console loaded. PSS moves with whatever else shares the
 //     same libraries; so does USS, less: a library's clean pages count as private only while no other
 //     process on the machine maps it (another copy of the engine started by a parallel job, say). Written
-//     pages (heaps, relocated data) belong to the process whatever else runs.
+//     pages (heaps, relocated data) belong to the process whatever else runs. And the memory held by the
+//     program alone (see familyUniqueKiB), the fairest of the four between one program of many processes and
+//     another: USS leaves out every page two processes of the same program share.
 // Each run starts the host and app mode back to back (in alternating order); the verdict uses the ratio of
 // each such pair (host / app mode), its minimum and median, so a busy moment of the machine touches both
 // sides of a pair instead of one side of the medians.
@@ -17,7 +19,16 @@
 // Usage: node --experimental-websocket startup.mjs [runs]
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, readdirSync, existsSync, rmSync } from 'node:fs';
+import {
+  mkdtempSync,
+  readFileSync,
+  readdirSync,
+  existsSync,
+  rmSync,
+  openSync,
+  readSync,
+  closeSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, extname, normalize } from 'node:path';
 import { startDesktop, sleep } from '../tests/integration/desktop.mjs';
@@ -66,6 +77,67 @@ function memoryKiB(pids) {
   return { pss, uss, dirty };
 }
 
+/**
+ * Memory that the processes alone hold, in KiB: every resident page mapped by one of them and by nothing
+ * outside them, counted once however many of them map it. USS counts a page shared between two processes
+ * of the same program as nobody's, which flatters a program split into many processes (app mode's
+ * browser, GPU, network and renderer processes share one binary's pages); this counts it once for the
+ * program. Needs root (page frame numbers); null otherwise.
+ */
+function familyUniqueKiB(pids) {
+  const mapped = new Map(); // page frame -> mappings within the family
+  const entry = Buffer.alloc(8 * 4096);
+  for (const pid of pids) {
+    let smaps;
+    let pagemap;
+    try {
+      smaps = readFileSync(`/proc/${pid}/smaps`, 'utf8');
+      pagemap = openSync(`/proc/${pid}/pagemap`, 'r');
+    } catch {
+      continue; // gone
+    }
+    try {
+      let range = null;
+      for (const line of smaps.split('\n')) {
+        const head = line.match(/^([0-9a-f]+)-([0-9a-f]+) /);
+        if (head) {
+          range = [parseInt(head[1], 16) / 4096, parseInt(head[2], 16) / 4096];
+          continue;
+        }
+        const rss = line.match(/^Rss:\s+(\d+) kB/);
+        if (!rss || !range || rss[1] === '0') continue;
+        for (let page = range[0]; page < range[1]; page += 4096) {
+          const count = Math.min(4096, range[1] - page);
+          const got = readSync(pagemap, entry, 0, count * 8, page * 8);
+          for (let i = 0; i < got / 8; i++) {
+            const value = entry.readBigUInt64LE(i * 8);
+            if (!(value >> 63n)) continue; // not present
+            const frame = Number(value & ((1n << 55n) - 1n));
+            if (frame === 0) return null; // frame numbers hidden: not root
+            mapped.set(frame, (mapped.get(frame) ?? 0) + 1);
+          }
+        }
+      }
+    } catch {
+      // gone midway: counted as far as read
+    } finally {
+      closeSync(pagemap);
+    }
+  }
+  const counts = openSync('/proc/kpagecount', 'r');
+  const one = Buffer.alloc(8);
+  let unique = 0;
+  try {
+    for (const [frame, within] of mapped) {
+      readSync(counts, one, 0, 8, frame * 8);
+      if (Number(one.readBigUInt64LE(0)) <= within) unique++;
+    }
+  } finally {
+    closeSync(counts);
+  }
+  return unique * 4;
+}
+
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml' };
 function serveDist() {
   const server = createServer((req, res) => {
@@ -99,7 +171,9 @@ async function measure(start) {
       30000,
     );
     await sleep(SETTLE_MS);
-    const memory = memoryKiB(descendants(child.pid));
+    const processes = descendants(child.pid);
+    const memory = memoryKiB(processes);
+    const unique = familyUniqueKiB(processes);
     page.close();
     return {
       firstScript: timing.origin + timing.interactive - t0,
@@ -109,12 +183,24 @@ async function measure(start) {
       pssMiB: memory.pss / 1024,
       ussMiB: memory.uss / 1024,
       dirtyMiB: memory.dirty / 1024,
+      uniqueMiB: unique === null ? NaN : unique / 1024,
     };
   } finally {
+    // Its helper processes outlive the main one for a moment (and write into the profile): wait for them.
+    const family = descendants(child.pid);
     child.kill('SIGTERM');
     const timer = setTimeout(() => child.kill('SIGKILL'), 5000);
     await exited;
     clearTimeout(timer);
+    const deadline = Date.now() + 10000;
+    while (family.some((pid) => existsSync(`/proc/${pid}`)) && Date.now() < deadline) await sleep(50);
+    for (const pid of family) {
+      try {
+        process.kill(pid, 'SIGKILL');
+      } catch {
+        // gone
+      }
+    }
   }
 }
 
@@ -195,7 +281,7 @@ try {
               { env: user.env, stdio: 'ignore' },
             ),
       );
-      rmSync(profile, { recursive: true, force: true });
+      rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
       results[which].push(r);
     }
   }
@@ -232,6 +318,7 @@ for (const [key, label, unit] of [
   ['pssMiB', 'PSS, all processes, loaded', 'MiB'],
   ['ussMiB', 'USS (private), all processes, loaded', 'MiB'],
   ['dirtyMiB', 'private dirty (written), all, loaded', 'MiB'],
+  ['uniqueMiB', 'held by the program alone, loaded', 'MiB'],
 ]) {
   const cell = (rs) => `${fmt(rs[0][key], unit)} / ${fmt(median(rs.map((r) => r[key])), unit)}`;
   const ratios = results.host.map((h, i) => h[key] / results.chromium[i][key]);
