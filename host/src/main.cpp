@@ -85,9 +85,6 @@ int main(int argc, char** argv) {
 
   // 5. The main window with the packaged console.
   const ContentTable content(packagedContent());
-  const QIcon icon = applicationIcon(content);
-  QApplication::setWindowIcon(icon);
-  startupMark("icon made");
   WebShell web(content, commands, options.automationPort.has_value());
   startupMark("profile and page made");
   auto window = std::make_unique<MainWindow>(web.page());
@@ -110,6 +107,10 @@ int main(int argc, char** argv) {
   registerArchiveCommands(registry, archive, *archivePlatform);
   web.page()->load(web.startUrl());
   startupMark("console load asked");
+  // Drawn from the packaged image at several sizes: after the load is under way, not before it.
+  const QIcon icon = applicationIcon(content);
+  QApplication::setWindowIcon(icon);
+  startupMark("icon made");
 
   // 6. Before the event loop: restore the folder, the tray, hidden if asked.
   restoreArchiveFolder(archive, *archivePlatform);
