@@ -331,6 +331,14 @@ for (const [key, label, unit] of [
       `${Math.min(...ratios).toFixed(2)} / ${med.toFixed(2)} (${verdict})`,
   );
 }
+// The pairs themselves, so the spread behind the medians can be seen.
+for (const [key, label, unit] of [
+  ['firstContentfulPaint', 'first contentful paint', 'ms'],
+  ['uniqueMiB', 'held alone', 'MiB'],
+]) {
+  const pairs = results.host.map((h, i) => `${fmt(h[key], unit)} / ${fmt(results.chromium[i][key], unit)}`);
+  console.log(`pairs, ${label} (host / app mode): ${pairs.join(', ')}`);
+}
 console.log(
   `single instance (not in automation mode): start -> instance held ${fmt(median(single.map((r) => r.claimed)), 'ms')}` +
     ` median (min ${fmt(Math.min(...single.map((r) => r.claimed)), 'ms')}); second start -> handed over and ended ` +
