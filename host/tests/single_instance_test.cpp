@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
@@ -82,6 +83,13 @@ TEST(SingleInstance, ALockLeftByADeadProcessIsTakenOver) {
     QFile sock(folder.filePath("com.example.test.sock"));
     ASSERT_TRUE(sock.open(QIODevice::WriteOnly));
   }
-  SingleInstance instance(folder.path(), "com.example.test");
-  EXPECT_EQ(instance.claim({{"a"}, "/"}), SingleInstance::Role::Primary);
+  {
+    SingleInstance instance(folder.path(), "com.example.test");
+    EXPECT_EQ(instance.claim({{"a"}, "/"}), SingleInstance::Role::Primary);
+    instance.acceptHandOvers();
+    EXPECT_TRUE(QFileInfo(instance.socketPath()).exists());
+  }
+  // Nothing is left behind for the next start to stumble on.
+  EXPECT_FALSE(QFileInfo::exists(folder.filePath("com.example.test.sock")));
+  EXPECT_FALSE(QFileInfo::exists(folder.filePath("com.example.test.lock")));
 }

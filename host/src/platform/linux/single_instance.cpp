@@ -116,6 +116,8 @@ SingleInstance::SingleInstance(const QString& folder, const QString& appId)
 
 SingleInstance::~SingleInstance() {
   if (listening_ >= 0) ::close(listening_);
+  // The server adopted a socket it did not name, so it leaves the file behind: the primary removes it.
+  if (lock_.isLocked()) QFile::remove(socketPath_);
 }
 
 SingleInstance::Role SingleInstance::claim(const InstanceMessage& message) {
