@@ -8,9 +8,9 @@
 //     program and all its child processes with the console loaded. PSS moves with whatever else shares the
 //     same libraries; so does USS, less: a library's clean pages count as private only while no other
 //     process on the machine maps it (another copy of the engine started by a parallel job, say). Written
-//     pages (heaps, relocated data) belong to the process whatever else runs. And the memory held by the
-//     program alone (see familyUniqueKiB), the fairest of the four between one program of many processes and
-//     another: USS leaves out every page two processes of the same program share.
+//     pages (heaps, relocated data) belong to the process whatever else runs. And the resident footprint,
+//     each page once (see residentOnceKiB): the fairest of the four between one program of many processes
+//     and another, and steady whatever else runs.
 // Each run starts the host and app mode back to back (in alternating order); the verdict uses the ratio of
 // each such pair (host / app mode), its minimum and median, so a busy moment of the machine touches both
 // sides of a pair instead of one side of the medians.
@@ -78,14 +78,16 @@ function memoryKiB(pids) {
 }
 
 /**
- * Memory that the processes alone hold, in KiB: every resident page mapped by one of them and by nothing
- * outside them, counted once however many of them map it. USS counts a page shared between two processes
- * of the same program as nobody's, which flatters a program split into many processes (app mode's
- * browser, GPU, network and renderer processes share one binary's pages); this counts it once for the
- * program. Needs root (page frame numbers); null otherwise.
+ * The program's resident footprint in KiB: every resident page mapped by one of its processes, counted
+ * once however many of them map it, and whether or not something else maps it too. Unlike PSS and USS it
+ * does not move with what else runs on the machine (another helper's browser sharing the same binary turns
+ * app mode's code pages from private to shared), and unlike USS it does not leave out the pages two
+ * processes of the same program share (app mode's browser, GPU, network and renderer processes share one
+ * binary's pages; the host's main process has its libraries to itself). Needs root (page frame numbers);
+ * null otherwise.
  */
-function familyUniqueKiB(pids) {
-  const mapped = new Map(); // page frame -> mappings within the family
+function residentOnceKiB(pids) {
+  const frames = new Set();
   const entry = Buffer.alloc(8 * 4096);
   for (const pid of pids) {
     let smaps;
@@ -112,9 +114,9 @@ function familyUniqueKiB(pids) {
           for (let i = 0; i < got / 8; i++) {
             const value = entry.readBigUInt64LE(i * 8);
             if (!(value >> 63n)) continue; // not present
-            const frame = Number(value & ((1n << 55n) - 1n));
-            if (frame === 0) return null; // frame numbers hidden: not root
-            mapped.set(frame, (mapped.get(frame) ?? 0) + 1);
+            const frame = value & ((1n << 55n) - 1n);
+            if (frame === 0n) return null; // frame numbers hidden: not root
+            frames.add(frame);
           }
         }
       }
@@ -124,18 +126,7 @@ function familyUniqueKiB(pids) {
       closeSync(pagemap);
     }
   }
-  const counts = openSync('/proc/kpagecount', 'r');
-  const one = Buffer.alloc(8);
-  let unique = 0;
-  try {
-    for (const [frame, within] of mapped) {
-      readSync(counts, one, 0, 8, frame * 8);
-      if (Number(one.readBigUInt64LE(0)) <= within) unique++;
-    }
-  } finally {
-    closeSync(counts);
-  }
-  return unique * 4;
+  return frames.size * 4;
 }
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml' };
@@ -173,7 +164,7 @@ async function measure(start) {
     await sleep(SETTLE_MS);
     const processes = descendants(child.pid);
     const memory = memoryKiB(processes);
-    const unique = familyUniqueKiB(processes);
+    const resident = residentOnceKiB(processes);
     page.close();
     return {
       firstScript: timing.origin + timing.interactive - t0,
@@ -183,7 +174,7 @@ async function measure(start) {
       pssMiB: memory.pss / 1024,
       ussMiB: memory.uss / 1024,
       dirtyMiB: memory.dirty / 1024,
-      uniqueMiB: unique === null ? NaN : unique / 1024,
+      residentMiB: resident === null ? NaN : resident / 1024,
     };
   } finally {
     // Its helper processes outlive the main one for a moment (and write into the profile): wait for them.
@@ -318,7 +309,7 @@ for (const [key, label, unit] of [
   ['pssMiB', 'PSS, all processes, loaded', 'MiB'],
   ['ussMiB', 'USS (private), all processes, loaded', 'MiB'],
   ['dirtyMiB', 'private dirty (written), all, loaded', 'MiB'],
-  ['uniqueMiB', 'held by the program alone, loaded', 'MiB'],
+  ['residentMiB', 'resident, each page once, loaded', 'MiB'],
 ]) {
   const cell = (rs) => `${fmt(rs[0][key], unit)} / ${fmt(median(rs.map((r) => r[key])), unit)}`;
   const ratios = results.host.map((h, i) => h[key] / results.chromium[i][key]);
@@ -334,7 +325,7 @@ for (const [key, label, unit] of [
 // The pairs themselves, so the spread behind the medians can be seen.
 for (const [key, label, unit] of [
   ['firstContentfulPaint', 'first contentful paint', 'ms'],
-  ['uniqueMiB', 'held alone', 'MiB'],
+  ['residentMiB', 'resident once', 'MiB'],
 ]) {
   const pairs = results.host.map((h, i) => `${fmt(h[key], unit)} / ${fmt(results.chromium[i][key], unit)}`);
   console.log(`pairs, ${label} (host / app mode): ${pairs.join(', ')}`);
