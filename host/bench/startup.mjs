@@ -4,8 +4,13 @@
 //     packaged origin gets no resource timing entries, so the navigation timing marks are used)
 //   - start to the main module script having run (DOMContentLoaded)
 //   - start to first paint and first contentful paint
-//   - total PSS and USS (private memory) of the program and all its child processes with the console loaded;
-//     PSS moves with whatever else shares the same libraries, USS does not
+//   - total PSS, USS (private clean + private dirty) and the written private pages (private dirty) of the
+//     program and all its child processes with the console loaded. PSS moves with whatever else shares the
+//     same libraries; so does USS, less: a library's clean pages count as private only while no other
+//     process on the machine maps it (another copy of the engine started by a parallel job, say). Written
+//     pages (heaps, relocated data) belong to the process whatever else runs. And the resident footprint,
+//     each page once (see residentOnceKiB): the fairest of the four between one program of many processes
+//     and another, and steady whatever else runs.
 // Each run starts the host and app mode back to back (in alternating order); the verdict uses the ratio of
 // each such pair (host / app mode), its minimum and median, so a busy moment of the machine touches both
 // sides of a pair instead of one side of the medians.
@@ -14,7 +19,16 @@
 // Usage: node --experimental-websocket startup.mjs [runs]
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, readdirSync, existsSync, rmSync } from 'node:fs';
+import {
+  mkdtempSync,
+  readFileSync,
+  readdirSync,
+  existsSync,
+  rmSync,
+  openSync,
+  readSync,
+  closeSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, extname, normalize } from 'node:path';
 import { startDesktop, sleep } from '../tests/integration/desktop.mjs';
@@ -44,21 +58,75 @@ function descendants(pid) {
   return out;
 }
 
-/** PSS and USS (private clean + private dirty) in KiB, summed over the processes. */
+/** PSS, USS (private clean + private dirty) and private dirty in KiB, summed over the processes. */
 function memoryKiB(pids) {
   let pss = 0;
   let uss = 0;
+  let dirty = 0;
   for (const pid of pids) {
     try {
       const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
       const field = (name) => Number(rollup.match(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm'))?.[1] ?? 0);
       pss += field('Pss');
       uss += field('Private_Clean') + field('Private_Dirty');
+      dirty += field('Private_Dirty');
     } catch {
       // gone
     }
   }
-  return { pss, uss };
+  return { pss, uss, dirty };
+}
+
+/**
+ * The program's resident footprint in KiB: every resident page mapped by one of its processes, counted
+ * once however many of them map it, and whether or not something else maps it too. Unlike PSS and USS it
+ * does not move with what else runs on the machine (another helper's browser sharing the same binary turns
+ * app mode's code pages from private to shared), and unlike USS it does not leave out the pages two
+ * processes of the same program share (app mode's browser, GPU, network and renderer processes share one
+ * binary's pages; the host's main process has its libraries to itself). Needs root (page frame numbers);
+ * null otherwise.
+ */
+function residentOnceKiB(pids) {
+  const frames = new Set();
+  const entry = Buffer.alloc(8 * 4096);
+  for (const pid of pids) {
+    let smaps;
+    let pagemap;
+    try {
+      smaps = readFileSync(`/proc/${pid}/smaps`, 'utf8');
+      pagemap = openSync(`/proc/${pid}/pagemap`, 'r');
+    } catch {
+      continue; // gone
+    }
+    try {
+      let range = null;
+      for (const line of smaps.split('\n')) {
+        const head = line.match(/^([0-9a-f]+)-([0-9a-f]+) /);
+        if (head) {
+          range = [parseInt(head[1], 16) / 4096, parseInt(head[2], 16) / 4096];
+          continue;
+        }
+        const rss = line.match(/^Rss:\s+(\d+) kB/);
+        if (!rss || !range || rss[1] === '0') continue;
+        for (let page = range[0]; page < range[1]; page += 4096) {
+          const count = Math.min(4096, range[1] - page);
+          const got = readSync(pagemap, entry, 0, count * 8, page * 8);
+          for (let i = 0; i < got / 8; i++) {
+            const value = entry.readBigUInt64LE(i * 8);
+            if (!(value >> 63n)) continue; // not present
+            const frame = value & ((1n << 55n) - 1n);
+            if (frame === 0n) return null; // frame numbers hidden: not root
+            frames.add(frame);
+          }
+        }
+      }
+    } catch {
+      // gone midway: counted as far as read
+    } finally {
+      closeSync(pagemap);
+    }
+  }
+  return frames.size * 4;
 }
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml' };
@@ -94,7 +162,9 @@ async function measure(start) {
       30000,
     );
     await sleep(SETTLE_MS);
-    const memory = memoryKiB(descendants(child.pid));
+    const processes = descendants(child.pid);
+    const memory = memoryKiB(processes);
+    const resident = residentOnceKiB(processes);
     page.close();
     return {
       firstScript: timing.origin + timing.interactive - t0,
@@ -103,12 +173,25 @@ async function measure(start) {
       firstContentfulPaint: timing.origin + timing.fcp - t0,
       pssMiB: memory.pss / 1024,
       ussMiB: memory.uss / 1024,
+      dirtyMiB: memory.dirty / 1024,
+      residentMiB: resident === null ? NaN : resident / 1024,
     };
   } finally {
+    // Its helper processes outlive the main one for a moment (and write into the profile): wait for them.
+    const family = descendants(child.pid);
     child.kill('SIGTERM');
     const timer = setTimeout(() => child.kill('SIGKILL'), 5000);
     await exited;
     clearTimeout(timer);
+    const deadline = Date.now() + 10000;
+    while (family.some((pid) => existsSync(`/proc/${pid}`)) && Date.now() < deadline) await sleep(50);
+    for (const pid of family) {
+      try {
+        process.kill(pid, 'SIGKILL');
+      } catch {
+        // gone
+      }
+    }
   }
 }
 
@@ -157,6 +240,8 @@ const median = (xs) => {
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 
+const loadAverage = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
+const loadBefore = loadAverage();
 const desktop = await startDesktop({ tray: true });
 const server = await serveDist();
 const consoleUrl = `http://127.0.0.1:${server.address().port}/`;
@@ -187,7 +272,7 @@ try {
               { env: user.env, stdio: 'ignore' },
             ),
       );
-      rmSync(profile, { recursive: true, force: true });
+      rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
       results[which].push(r);
     }
   }
@@ -206,7 +291,9 @@ try {
 
 const fmt = (n, unit) => `${n.toFixed(unit === 'MiB' ? 1 : 0)} ${unit}`;
 const GOAL = 0.8;
-console.log(`host startup and memory (${RUNS} runs each, private Xvfb, software GL)`);
+console.log(
+  `host startup and memory (${RUNS} runs each, private Xvfb, no GPU); load average ${loadBefore} before, ${loadAverage()} after`,
+);
 console.log('values: first run / median of each side; ratio: host / app mode of each back-to-back pair');
 console.log(
   'metric'.padEnd(42) +
@@ -221,6 +308,8 @@ for (const [key, label, unit] of [
   ['firstContentfulPaint', 'start -> first contentful paint', 'ms'],
   ['pssMiB', 'PSS, all processes, loaded', 'MiB'],
   ['ussMiB', 'USS (private), all processes, loaded', 'MiB'],
+  ['dirtyMiB', 'private dirty (written), all, loaded', 'MiB'],
+  ['residentMiB', 'resident, each page once, loaded', 'MiB'],
 ]) {
   const cell = (rs) => `${fmt(rs[0][key], unit)} / ${fmt(median(rs.map((r) => r[key])), unit)}`;
   const ratios = results.host.map((h, i) => h[key] / results.chromium[i][key]);
@@ -232,6 +321,14 @@ for (const [key, label, unit] of [
       cell(results.chromium).padEnd(24) +
       `${Math.min(...ratios).toFixed(2)} / ${med.toFixed(2)} (${verdict})`,
   );
+}
+// The pairs themselves, so the spread behind the medians can be seen.
+for (const [key, label, unit] of [
+  ['firstContentfulPaint', 'first contentful paint', 'ms'],
+  ['residentMiB', 'resident once', 'MiB'],
+]) {
+  const pairs = results.host.map((h, i) => `${fmt(h[key], unit)} / ${fmt(results.chromium[i][key], unit)}`);
+  console.log(`pairs, ${label} (host / app mode): ${pairs.join(', ')}`);
 }
 console.log(
   `single instance (not in automation mode): start -> instance held ${fmt(median(single.map((r) => r.claimed)), 'ms')}` +

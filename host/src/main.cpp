@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
 
 #include "core/app_identity.h"
@@ -12,6 +13,7 @@
 #include "core/content/content_table.h"
 #include "core/shell/autostart_commands.h"
 #include "core/shell/launch_args.h"
+#include "core/shell/startup_trace.h"
 #include "core/shell/window_decisions.h"
 #include "platform/linux/app_icon.h"
 #include "platform/linux/archive_platform_linux.h"
@@ -28,6 +30,8 @@
 using namespace orvalis;
 
 int main(int argc, char** argv) {
+  startupTraceBegin();
+  startupMark("main entered");
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   const auto launch = parseLaunchArgs(arguments);
@@ -37,23 +41,29 @@ int main(int argc, char** argv) {
   }
   const LaunchOptions& options = launch.value();
 
-  prepareWebEngine(options);
-  // Our arguments are ours alone: none reaches the toolkit or the web engine.
-  int appArgc = 1;
-  QApplication app(appArgc, argv);
-  QApplication::setApplicationName(QStringLiteral("orvalis"));
-  QApplication::setApplicationVersion(identity::kVersion);
-  QApplication::setDesktopFileName(identity::kAppId);
-  QApplication::setQuitOnLastWindowClosed(false);  // the close rule decides
-  quitOnTerminationSignals();
-  chooseRenderPath();
-
-  // 1. One instance per user; a second start hands over and ends silently.
+  // 1. One instance per user; a second start hands over and ends silently, before it loads any
+  // of the toolkit or the web engine. The name goes into the lock (a lock of a process by another
+  // name is stale).
+  QCoreApplication::setApplicationName(QStringLiteral("orvalis"));
   std::unique_ptr<SingleInstance> instance;
   if (!options.automationPort) {
     instance = std::make_unique<SingleInstance>(userRuntimeFolder(), identity::kAppId);
     if (instance->claim({arguments, QDir::currentPath()}) == SingleInstance::Role::HandedOver) return 0;
   }
+  startupMark("single instance claimed");
+
+  const RenderPlan renderPlan = prepareWebEngine(options);
+  // Our arguments are ours alone: none reaches the toolkit or the web engine.
+  int appArgc = 1;
+  QApplication app(appArgc, argv);
+  startupMark("application object made");
+  QApplication::setApplicationVersion(identity::kVersion);
+  QApplication::setDesktopFileName(identity::kAppId);
+  QApplication::setQuitOnLastWindowClosed(false);  // the close rule decides
+  quitOnTerminationSignals();
+  chooseRenderPath(renderPlan);
+  startupMark("render path chosen");
+  if (instance) instance->acceptHandOvers();
 
   // 2. Start-at-sign-in starts this executable hidden.
   XdgAutostart autostart(userAutostartFolder(), QApplication::applicationFilePath(),
@@ -71,12 +81,14 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  startupMark("command server listening");
+
   // 5. The main window with the packaged console.
   const ContentTable content(packagedContent());
-  const QIcon icon = applicationIcon(content);
-  QApplication::setWindowIcon(icon);
   WebShell web(content, commands, options.automationPort.has_value());
+  startupMark("profile and page made");
   auto window = std::make_unique<MainWindow>(web.page());
+  startupMark("main window made");
   web.setDialogParent(window.get());
   // Each watched workstation gets a window of its own beside the console.
   StreamWindows streams([&web, &streams] {
@@ -94,13 +106,20 @@ int main(int argc, char** argv) {
   std::unique_ptr<ArchivePlatform> archivePlatform = createArchivePlatform(window.get());
   registerArchiveCommands(registry, archive, *archivePlatform);
   web.page()->load(web.startUrl());
+  startupMark("console load asked");
+  // Drawn from the packaged image at several sizes: after the load is under way, not before it.
+  const QIcon icon = applicationIcon(content);
+  QApplication::setWindowIcon(icon);
+  startupMark("icon made");
 
   // 6. Before the event loop: restore the folder, the tray, hidden if asked.
   restoreArchiveFolder(archive, *archivePlatform);
+  startupMark("archive folder restored");
   Tray tray(icon, [&window](TrayAction action) {
     if (action == TrayAction::ShowWindow) window->showMainWindow();
     if (action == TrayAction::Quit) QApplication::exit(0);
   });
+  startupMark("tray made");
   if (instance) instance->onMessage([&window](const InstanceMessage&) { window->showMainWindow(); });
   switch (decideStartVisibility(options.minimized, Tray::available())) {
     case StartVisibility::Shown:
@@ -113,7 +132,11 @@ int main(int argc, char** argv) {
       break;
   }
 
+  startupMark("window shown");
+
   // 7. Run until told to end.
+  QTimer::singleShot(0, [] { startupMark("event loop running"); });
+  QObject::connect(web.page(), &QWebEnginePage::loadFinished, [] { startupMark("page loaded"); });
   const int code = QApplication::exec();
   // Open streams stop their sessions on the way out, as if each window had been closed.
   streams.closeAll(2000);

@@ -25,14 +25,21 @@ TEST(RenderPath, SoftwareRenderersAreKnownByName) {
 }
 
 TEST(RenderPath, SoftwareWithoutAGraphicsCardHardwareWithOne) {
-  EXPECT_EQ(decideRenderPath({"", "", "llvmpipe (LLVM 15.0.6, 256 bits)"}), RenderPath::Software);
+  EXPECT_EQ(pathForRenderer("llvmpipe (LLVM 15.0.6, 256 bits)"), RenderPath::Software);
   // No GL context at all (no driver, a remote session): nothing to hand frames to but software.
-  EXPECT_EQ(decideRenderPath({"", "", ""}), RenderPath::Software);
-  EXPECT_EQ(decideRenderPath({"", "", "Mesa Intel(R) UHD Graphics 620"}), RenderPath::Hardware);
+  EXPECT_EQ(pathForRenderer(""), RenderPath::Software);
+  EXPECT_EQ(pathForRenderer("Mesa Intel(R) UHD Graphics 620"), RenderPath::Hardware);
+}
+
+TEST(RenderPath, TheGlRendererIsAskedOnlyWhereAGraphicsDeviceCouldAnswer) {
+  // No device node: software at once, without loading a GL driver.
+  EXPECT_EQ(planRenderPath({"", "", false}), RenderPlan::Software);
+  // A device node (a card, or a driver that may still fall back to llvmpipe): its renderer decides.
+  EXPECT_EQ(planRenderPath({"", "", true}), RenderPlan::AskGlRenderer);
 }
 
 TEST(RenderPath, ABackEndTheUserChoseStands) {
-  EXPECT_EQ(decideRenderPath({"software", "", "Mesa Intel(R) UHD Graphics 620"}), std::nullopt);
-  EXPECT_EQ(decideRenderPath({"", "opengl", "llvmpipe (LLVM 15.0.6, 256 bits)"}), std::nullopt);
-  EXPECT_EQ(decideRenderPath({" ", "", "llvmpipe"}), RenderPath::Software);
+  EXPECT_EQ(planRenderPath({"software", "", true}), RenderPlan::AsTheUserChose);
+  EXPECT_EQ(planRenderPath({"", "opengl", false}), RenderPlan::AsTheUserChose);
+  EXPECT_EQ(planRenderPath({" ", "", false}), RenderPlan::Software);
 }

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
@@ -24,20 +26,24 @@ TEST(InstanceMessage, RoundTripsAndRejectsJunk) {
   }
 }
 
-TEST(SingleInstance, ASecondClaimHandsItsCommandLineToTheFirst) {
+// The second start runs elsewhere (a process in real life; a thread here, with its own objects).
+// The first serves hand-overs from `acceptAfterMs` on, as a first start does once its toolkit is up.
+void expectHandOver(int acceptAfterMs) {
   QTemporaryDir folder;
   SingleInstance first(folder.path(), "com.example.test");
   ASSERT_EQ(first.claim({{"a"}, "/"}), SingleInstance::Role::Primary);
   std::optional<InstanceMessage> received;
   first.onMessage([&](const InstanceMessage& m) { received = m; });
 
-  // The second start runs elsewhere (a process in real life; a thread here, with its own objects).
   std::atomic<int> role{-1};
   QThread* second = QThread::create([&] {
     SingleInstance other(folder.path(), "com.example.test");
     role = int(other.claim({{"orvalis", "--minimized"}, "/work"}));
   });
   second->start();
+  QThread::msleep(acceptAfterMs);
+  EXPECT_EQ(role, -1) << "the second start must wait for the first to take its message";
+  first.acceptHandOvers();
   const QDeadlineTimer deadline(8000);
   while (role == -1 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   second->wait();
@@ -46,6 +52,25 @@ TEST(SingleInstance, ASecondClaimHandsItsCommandLineToTheFirst) {
   ASSERT_TRUE(received.has_value());
   EXPECT_EQ(received->arguments, (QStringList{"orvalis", "--minimized"}));
   EXPECT_EQ(received->workingDirectory, "/work");
+}
+
+TEST(SingleInstance, ASecondClaimHandsItsCommandLineToTheFirst) { expectHandOver(0); }
+
+TEST(SingleInstance, AStartDuringTheFirstOnesStartHandsOverOnceTheFirstServes) {
+  // The first holds the lock and the socket long before it serves; the second's message waits.
+  expectHandOver(700);
+}
+
+TEST(SingleInstance, ASecondStartWhoseFirstNeverAnswersStillEnds) {
+  QTemporaryDir folder;
+  SingleInstance first(folder.path(), "com.example.test");
+  ASSERT_EQ(first.claim({{"a"}, "/"}), SingleInstance::Role::Primary);
+  // No acceptHandOvers(): a hung first instance. The second gives up after its deadline.
+  SingleInstance other(folder.path(), "com.example.test");
+  QElapsedTimer took;
+  took.start();
+  EXPECT_EQ(other.claim({{"orvalis"}, "/"}), SingleInstance::Role::HandedOver);
+  EXPECT_LT(took.elapsed(), 10000);
 }
 
 TEST(SingleInstance, ALockLeftByADeadProcessIsTakenOver) {
@@ -58,6 +83,13 @@ TEST(SingleInstance, ALockLeftByADeadProcessIsTakenOver) {
     QFile sock(folder.filePath("com.example.test.sock"));
     ASSERT_TRUE(sock.open(QIODevice::WriteOnly));
   }
-  SingleInstance instance(folder.path(), "com.example.test");
-  EXPECT_EQ(instance.claim({{"a"}, "/"}), SingleInstance::Role::Primary);
+  {
+    SingleInstance instance(folder.path(), "com.example.test");
+    EXPECT_EQ(instance.claim({{"a"}, "/"}), SingleInstance::Role::Primary);
+    instance.acceptHandOvers();
+    EXPECT_TRUE(QFileInfo(instance.socketPath()).exists());
+  }
+  // Nothing is left behind for the next start to stumble on.
+  EXPECT_FALSE(QFileInfo::exists(folder.filePath("com.example.test.sock")));
+  EXPECT_FALSE(QFileInfo::exists(folder.filePath("com.example.test.lock")));
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/content/content_resolver.h"
+#include "core/shell/startup_trace.h"
 
 namespace orvalis {
 
@@ -26,7 +27,10 @@ void AppSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     return;
   }
   QByteArray body = std::move(bytes).value();
-  if (path == kIndexPath) body = finishPage_(body);
+  if (path == kIndexPath) {
+    startupMark("console page requested");
+    body = finishPage_(body);
+  }
   auto* buffer = new QBuffer(job);
   buffer->setData(body);
   buffer->open(QIODevice::ReadOnly);

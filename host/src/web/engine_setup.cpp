@@ -16,6 +16,19 @@ namespace orvalis {
 namespace {
 // Quiet unless asked for (QT_LOGGING_RULES="orvalis.render.info=true").
 Q_LOGGING_CATEGORY(renderLog, "orvalis.render", QtWarningMsg)
+
+// Set by this process for its own start only, so programs it opens do not inherit it.
+bool glIntegrationSetHere = false;
+QtMessageHandler previousHandler = nullptr;
+
+// The engine makes a shared GL context as the application starts whatever the back end; without
+// the GLX integration that fails, as intended, with a warning that would only alarm.
+void dropExpectedGlWarning(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtWarningMsg &&
+      text.startsWith(QLatin1String("QXcbIntegration: Cannot create platform OpenGL")))
+    return;
+  if (previousHandler) previousHandler(type, context, text);
+}
 }  // namespace
 
 QByteArray appScheme() {
@@ -23,7 +36,7 @@ QByteArray appScheme() {
   return origin.left(origin.indexOf(QStringLiteral("://"))).toLatin1();
 }
 
-void prepareWebEngine(const LaunchOptions& options) {
+RenderPlan prepareWebEngine(const LaunchOptions& options) {
   QWebEngineUrlScheme scheme(appScheme());
   scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
   // Secure: the page is a secure context (WebRTC, crypto). CORS-enabled: module scripts load from it.
@@ -38,18 +51,46 @@ void prepareWebEngine(const LaunchOptions& options) {
   } else {
     qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
   }
-  // One GL context shared with the web view, as the engine expects.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+
+  const RenderPlan plan = planRenderPath({qEnvironmentVariable("QT_QUICK_BACKEND"),
+                                          qEnvironmentVariable("QSG_RHI_BACKEND"), hasGraphicsDevice()});
+  if (plan == RenderPlan::Software) {
+    // Settled before the application exists, so no GL library is loaded and no GL context made:
+    // the shared context below would be made at once by the application object, for nothing.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // Else the X11 platform loads its GLX integration, and with it the software GL driver and its
+    // compiler (about 12 MiB of private memory), while the application object is made.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
+      qputenv("QT_XCB_GL_INTEGRATION", "none");
+      glIntegrationSetHere = true;
+      previousHandler = qInstallMessageHandler(dropExpectedGlWarning);
+    }
+  } else {
+    // One GL context shared with the web view, as the engine expects.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  }
+  return plan;
 }
 
-void chooseRenderPath() {
-  const QString renderer = glRendererName();
-  const std::optional<RenderPath> path = decideRenderPath(
-      {qEnvironmentVariable("QT_QUICK_BACKEND"), qEnvironmentVariable("QSG_RHI_BACKEND"), renderer});
-  // The engine follows the scene graph: with the software back end it composites its frames in
-  // software too and hands them over as images, so no GL context is left in the frame's path.
-  if (path == RenderPath::Software) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-  qCInfo(renderLog).noquote() << "GL renderer:" << (renderer.isEmpty() ? QStringLiteral("none") : renderer)
+void chooseRenderPath(RenderPlan plan) {
+  if (glIntegrationSetHere) {
+    qunsetenv("QT_XCB_GL_INTEGRATION");
+    qInstallMessageHandler(previousHandler);
+  }
+  QString renderer;
+  std::optional<RenderPath> path;
+  if (plan == RenderPlan::Software) path = RenderPath::Software;
+  if (plan == RenderPlan::AskGlRenderer) {
+    renderer = glRendererName();
+    path = pathForRenderer(renderer);
+    // The engine follows the scene graph: with the software back end it composites its frames in
+    // software too and hands them over as images, so no GL context is left in the frame's path.
+    if (path == RenderPath::Software) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  }
+  qCInfo(renderLog).noquote() << "GL renderer:"
+                              << (plan != RenderPlan::AskGlRenderer ? QStringLiteral("not asked")
+                                  : renderer.isEmpty()              ? QStringLiteral("none")
+                                                                    : renderer)
                               << "- drawing"
                               << (!path                          ? "as the environment asks"
                                   : path == RenderPath::Software ? "in software"

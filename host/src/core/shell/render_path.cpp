@@ -2,6 +2,13 @@
 
 namespace orvalis {
 
+RenderPlan planRenderPath(const RenderPlanInputs& in) {
+  if (!in.quickBackend.trimmed().isEmpty() || !in.rhiBackend.trimmed().isEmpty())
+    return RenderPlan::AsTheUserChose;
+  // Without a device node there is no hardware GL to find, so the costly GL probe is skipped.
+  return in.graphicsDevice ? RenderPlan::AskGlRenderer : RenderPlan::Software;
+}
+
 bool isSoftwareRenderer(const QString& renderer) {
   for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader",
                            "microsoft basic render driver"}) {
@@ -10,9 +17,8 @@ bool isSoftwareRenderer(const QString& renderer) {
   return false;
 }
 
-std::optional<RenderPath> decideRenderPath(const RenderPathInputs& in) {
-  if (!in.quickBackend.trimmed().isEmpty() || !in.rhiBackend.trimmed().isEmpty()) return std::nullopt;
-  if (in.glRenderer.trimmed().isEmpty() || isSoftwareRenderer(in.glRenderer)) return RenderPath::Software;
+RenderPath pathForRenderer(const QString& renderer) {
+  if (renderer.trimmed().isEmpty() || isSoftwareRenderer(renderer)) return RenderPath::Software;
   return RenderPath::Hardware;
 }
 

@@ -9,24 +9,33 @@
 // and a copy of the changed area.
 
 #include <QString>
-#include <optional>
 
 namespace orvalis {
 
 enum class RenderPath { Hardware, Software };
 
-struct RenderPathInputs {
-  QString quickBackend;  // QT_QUICK_BACKEND as found
-  QString rhiBackend;    // QSG_RHI_BACKEND as found
-  QString glRenderer;    // the GL renderer's name; empty when no GL context could be made
+// What can be settled before the application object exists, from the
+// environment and the system's device nodes alone.
+enum class RenderPlan {
+  AsTheUserChose,  // a scene-graph back end is set in the environment: it stands
+  Software,        // no graphics device: whatever GL there is renders on the processor
+  AskGlRenderer,   // a graphics device: its GL renderer's name decides (pathForRenderer)
 };
+
+struct RenderPlanInputs {
+  QString quickBackend;         // QT_QUICK_BACKEND as found
+  QString rhiBackend;           // QSG_RHI_BACKEND as found
+  bool graphicsDevice = false;  // a device node a GPU driver can use
+};
+
+RenderPlan planRenderPath(const RenderPlanInputs& in);
 
 // True for the GL renderers that run on the processor (Mesa's llvmpipe,
 // softpipe and swrast, SwiftShader, the Windows basic render driver).
 bool isSoftwareRenderer(const QString& renderer);
 
-// Nothing when the user already chose a back end (their choice stands);
-// otherwise software without a hardware GL renderer, hardware with one.
-std::optional<RenderPath> decideRenderPath(const RenderPathInputs& in);
+// Software without a hardware GL renderer (or with no GL context at all,
+// `renderer` empty), hardware with one.
+RenderPath pathForRenderer(const QString& renderer);
 
 }  // namespace orvalis

@@ -1,21 +1,39 @@
 #include "platform/linux/graphics_probe.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <memory>
 
 namespace orvalis {
 
+bool hasGraphicsDevice(const QString& devRoot) {
+  const QDir dev(devRoot);
+  if (!QDir(dev.filePath(QStringLiteral("dri")))
+           .entryList({QStringLiteral("card*"), QStringLiteral("renderD*")}, QDir::System | QDir::Files)
+           .isEmpty())
+    return true;
+  return QFileInfo::exists(dev.filePath(QStringLiteral("nvidiactl"))) ||
+         QFileInfo::exists(dev.filePath(QStringLiteral("nvidia0")));
+}
+
 QString glRendererName() {
-  QOpenGLContext context;
-  if (!context.create()) return {};
+  QOpenGLContext* context = QOpenGLContext::globalShareContext();
+  std::unique_ptr<QOpenGLContext> own;
+  if (!context) {
+    own = std::make_unique<QOpenGLContext>();
+    if (!own->create()) return {};
+    context = own.get();
+  }
   QOffscreenSurface surface;
-  surface.setFormat(context.format());
+  surface.setFormat(context->format());
   surface.create();
-  if (!surface.isValid() || !context.makeCurrent(&surface)) return {};
-  const auto* text = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+  if (!surface.isValid() || !context->makeCurrent(&surface)) return {};
+  const auto* text = reinterpret_cast<const char*>(context->functions()->glGetString(GL_RENDERER));
   const QString renderer = text ? QString::fromLatin1(text) : QString();
-  context.doneCurrent();
+  context->doneCurrent();
   return renderer;
 }
 
