@@ -34,7 +34,7 @@ import {
   viewerStep,
 } from './screenshotRules';
 import { useBulkDeletion } from './useBulkDeletion';
-import { useShotImages } from './useShotImages';
+import { useShotImage, useShotImages } from './useShotImages';
 import type { DayCount, Screenshot } from './types';
 import styles from './Media.module.css';
 import shotStyles from './Screenshots.module.css';
@@ -119,6 +119,15 @@ export function ScreenshotsList({ vmId, employee }: ScreenshotsListProps): React
   const dayTotal = useMemo(() => (loaded?.days ?? []).reduce((s, d) => s + d.count, 0), [loaded]);
   const total = loaded?.total ?? 0;
   const selectedIds = items.filter((s) => selected.has(s.id)).map((s) => s.id);
+  // Stable, so that a card is drawn again only when its own selection or image changes.
+  const selectShot = useCallback(
+    (shot: Screenshot, on: boolean) => setSelected((s) => toggleIds(s, [shot.id], on)),
+    [],
+  );
+  const openShot = useCallback(
+    (shot: Screenshot) => setViewer({ index: items.indexOf(shot), pending: null }),
+    [items],
+  );
 
   const setRange = (nextFrom: string, nextTo: string): void => {
     const before = activeRange(from, to);
@@ -183,6 +192,7 @@ export function ScreenshotsList({ vmId, employee }: ScreenshotsListProps): React
   // While the neighbouring page loads, the viewer keeps showing where it was, with no step offered.
   const at = viewer ? { page, index: viewer.index, count: items.length, total } : null;
   const shown = at ? (items[at.index] ?? null) : null;
+  const shownImage = useShotImage(images, shown?.screenshotRef);
   const steppable = at !== null && !viewer?.pending;
   const step = (direction: -1 | 1): void => {
     if (!at || !steppable) return;
@@ -369,14 +379,12 @@ export function ScreenshotsList({ vmId, employee }: ScreenshotsListProps): React
                     <ScreenshotCard
                       key={shot.id}
                       shot={shot}
-                      image={
-                        shot.screenshotRef ? (images.get(shot.screenshotRef) ?? { status: 'loading' }) : null
-                      }
+                      images={images}
                       canDelete={canDelete}
                       selected={selected.has(shot.id)}
-                      onSelect={(on) => setSelected(toggleIds(selected, [shot.id], on))}
-                      onOpen={() => setViewer({ index: items.indexOf(shot), pending: null })}
-                      onDelete={() => setDeleting(shot)}
+                      onSelect={selectShot}
+                      onOpen={openShot}
+                      onDelete={setDeleting}
                     />
                   ))}
                 </ul>
@@ -407,7 +415,7 @@ export function ScreenshotsList({ vmId, employee }: ScreenshotsListProps): React
 
       <ScreenshotViewer
         shot={shown}
-        image={shown?.screenshotRef ? (images.get(shown.screenshotRef) ?? { status: 'loading' }) : null}
+        image={shownImage}
         position={at ? viewerPosition(at) : 0}
         total={total}
         canPrevious={steppable && viewerStep(at, -1) !== null}
