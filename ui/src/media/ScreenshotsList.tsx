@@ -89,7 +89,7 @@ export function ScreenshotsList({ vmId, employee }: ScreenshotsListProps): React
   });
   const { page, setPage, loaded, items, loading, error, reload, selected, setSelected } = list;
   const refs = useMemo(() => items.flatMap((s) => (s.screenshotRef ? [s.screenshotRef] : [])), [items]);
-  const images = useShotImages(refs);
+  const images = useShotImages(refs, { paused: loading });
   const groups = useMemo(() => groupByDay(items), [items]);
   const dayCounts = useMemo(() => new Map((loaded?.days ?? []).map((d) => [d.date, d.count])), [loaded]);
   const dayTotal = useMemo(() => (loaded?.days ?? []).reduce((s, d) => s + d.count, 0), [loaded]);

@@ -5,10 +5,12 @@ import { useShotImage, useShotImages, type ShotImages } from './useShotImages';
 /** A load whose answers the test gives, one reference at a time. */
 function manualLoad() {
   const pending = new Map<string, { resolve: (b: Blob) => void; reject: (e: Error) => void }>();
+  const signals = new Map<string, AbortSignal>();
   const load = vi.fn(
-    (ref: string) =>
+    (ref: string, signal: AbortSignal) =>
       new Promise<Blob>((resolve, reject) => {
         pending.set(ref, { resolve, reject });
+        signals.set(ref, signal);
       }),
   );
   const answer = async (ref: string, ok = true): Promise<void> => {
@@ -17,7 +19,7 @@ function manualLoad() {
     pending.delete(ref);
     await act(async () => (ok ? p.resolve(new Blob(['png'])) : p.reject(new Error('gone'))));
   };
-  return { load, answer };
+  return { load, answer, signals };
 }
 
 const draws = new Map<string, number>();
@@ -33,8 +35,16 @@ function Card({ images, shotRef }: { images: ShotImages; shotRef: string | null 
   );
 }
 
-function Grid({ refs, load }: { refs: string[]; load: (ref: string) => Promise<Blob> }) {
-  const images = useShotImages(refs, load);
+function Grid({
+  refs,
+  load,
+  paused = false,
+}: {
+  refs: string[];
+  load: (ref: string, signal: AbortSignal) => Promise<Blob>;
+  paused?: boolean;
+}) {
+  const images = useShotImages(refs, { load, paused });
   draws.set('grid', (draws.get('grid') ?? 0) + 1);
   return (
     <>
@@ -94,5 +104,26 @@ describe('screenshot images', () => {
 
     unmount();
     expect(revoked).toEqual(['blob:test/1', 'blob:test/2']);
+  });
+
+  it('stops the loads in flight while paused (a page loads) and asks again for what is still wanted', async () => {
+    const { load, answer, signals } = manualLoad();
+    const refs = Array.from({ length: 7 }, (_, i) => `r${i}`);
+    const { rerender } = render(<Grid refs={refs} load={load} />);
+    await answer('r0');
+    expect(load).toHaveBeenCalledTimes(7);
+
+    rerender(<Grid refs={refs} load={load} paused />);
+    expect(refs.slice(1).map((ref) => signals.get(ref)?.aborted)).toEqual(refs.slice(1).map(() => true));
+    // A stopped load that answers anyway is not kept.
+    await answer('r1');
+    expect(made).toBe(1);
+    expect(screen.getByTestId('r1').textContent).toBe('loading');
+    expect(screen.getByTestId('r0').textContent).toBe('blob:test/1');
+
+    rerender(<Grid refs={refs} load={load} />);
+    expect(load.mock.calls.slice(7).map(([ref]) => ref)).toEqual(refs.slice(1));
+    await answer('r1');
+    expect(screen.getByTestId('r1').textContent).toBe('blob:test/2');
   });
 });
