@@ -62,15 +62,21 @@ const IN_PAGE = `
     } else requestAnimationFrame(firstGrid);
   };
   if (location.pathname === '/screenshots') requestAnimationFrame(firstGrid);
+  // The cards before a page change: the new page's grid is drawn when its cards are new elements (the
+  // pager shows the new number a frame or more before the page's screenshots arrive).
+  let oldCards = new Set();
   const acts = {
-    none: () => {},
+    none: () => { oldCards = new Set(cards()); },
     step: () => {
       before = viewerImage()?.getAttribute('src') ?? null;
       document.querySelector('[role="dialog"]').dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true }));
     },
   };
   const checks = {
-    page: (n) => document.querySelector(pager + ' [aria-current="page"]')?.textContent === String(n) && cards().length === 100,
+    page: (n) => {
+      const now = cards();
+      return document.querySelector(pager + ' [aria-current="page"]')?.textContent === String(n) && now.length === 100 && !oldCards.has(now[0]) && !oldCards.has(now[99]);
+    },
     stepped: () => { const img = viewerImage(); return !!img && img.getAttribute('src') !== before && img.complete && img.naturalWidth > 0; },
   };
   window.__bench = {
@@ -292,7 +298,7 @@ async function main(): Promise<void> {
     const pageCalls = await callTimes(page, '/screenshots/page', since);
     const dayCalls = await callTimes(page, '/screenshots/days', since);
     const both = (v: number[]): string =>
-      v.length ? `median ${ms(median(v))}, worst ${ms(Math.max(...v))}` : 'none';
+      v.length ? `median ${ms(median(v))}, worst ${ms(Math.max(...v))} (${v.length} calls)` : 'none';
     console.log(`    of which the page call: ${both(pageCalls)}; the day counts call: ${both(dayCalls)}`);
 
     // Every image of the page in memory, then the viewer from the first card.
