@@ -10,9 +10,14 @@
 //
 //   node --import tsx e2e/bench/screenshots-grid.ts      (SCREENSHOTS_SKIP_BUILD=1 reuses the build)
 //
+// SCREENSHOTS_PROFILE=<folder> also writes a CPU profile (page-changes.cpuprofile) and a trace
+// (page-changes.trace.json) of the page changes there, for DevTools' Performance panel.
+//
 // Uses the end-to-end run's console build and ports (ORVALIS_E2E_SERVICE_PORT / _CONSOLE_PORT move them).
 
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
+import { join } from 'node:path';
 import { chromium, type CDPSession, type Page } from 'playwright-core';
 import { buildConsole } from '../src/build.ts';
 import { startStandin } from '../src/standin.ts';
@@ -23,6 +28,7 @@ import { sectionTitle, submitSignIn } from '../src/consolePage.ts';
 
 const COUNT = Number(process.env.SCREENSHOTS_COUNT ?? 10_000);
 const PAGE_CHANGES = 6;
+const PROFILE = process.env.SCREENSHOTS_PROFILE ?? '';
 const STEPS = 30;
 
 const ms = (n: number): string => `${Math.round(n)} ms`;
@@ -40,6 +46,8 @@ const IN_PAGE = `
   const cards = () => document.querySelectorAll('button[aria-label^="Open screenshot from"]');
   const viewerImage = () => document.querySelector('[role="dialog"] img');
   let live = 0;
+  // Every image is a fetch too: room for all of them, so the service calls' timings are kept.
+  performance.setResourceTimingBufferSize(100000);
   const make = URL.createObjectURL.bind(URL);
   const revoke = URL.revokeObjectURL.bind(URL);
   URL.createObjectURL = (o) => { live++; return make(o); };
@@ -54,27 +62,42 @@ const IN_PAGE = `
     } else requestAnimationFrame(firstGrid);
   };
   if (location.pathname === '/screenshots') requestAnimationFrame(firstGrid);
+  // The cards before a page change: the new page's grid is drawn when its cards are new elements (the
+  // pager shows the new number a frame or more before the page's screenshots arrive).
+  let oldCards = new Set();
   const acts = {
-    none: () => {},
+    none: () => { oldCards = new Set(cards()); },
     step: () => {
       before = viewerImage()?.getAttribute('src') ?? null;
       document.querySelector('[role="dialog"]').dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true }));
     },
   };
   const checks = {
-    page: (n) => document.querySelector(pager + ' [aria-current="page"]')?.textContent === String(n) && cards().length === 100,
+    page: (n) => {
+      const now = cards();
+      return document.querySelector(pager + ' [aria-current="page"]')?.textContent === String(n) && now.length === 100 && !oldCards.has(now[0]) && !oldCards.has(now[99]);
+    },
     stepped: () => { const img = viewerImage(); return !!img && img.getAttribute('src') !== before && img.complete && img.naturalWidth > 0; },
   };
   window.__bench = {
     liveUrls: () => live,
-    // Runs the act and resolves with the time to the first frame painted after the check holds.
+    // Runs the act and resolves with the time to the first frame painted after the check holds: from
+    // the call, and from the input of the first click after it (the click event's time stamp, when the
+    // browser took the input; the test driver's checks before it sends the click are not in it).
     timed: (act, check, arg) => new Promise((resolve, reject) => {
       const started = performance.now();
+      let input = null;
+      document.addEventListener('click', (e) => { input = e.timeStamp; }, { capture: true, once: true });
+      performance.mark('bench: ' + act + ' for ' + check);
       acts[act]();
       const poll = () => {
         if (checks[check](arg)) {
+          performance.mark('bench: ' + check + ' holds');
           const channel = new MessageChannel();
-          channel.port1.onmessage = () => resolve(performance.now() - started);
+          channel.port1.onmessage = () => {
+            const now = performance.now();
+            resolve({ took: now - started, fromInput: input === null ? null : now - input });
+          };
           requestAnimationFrame(() => channel.port2.postMessage(0));
         } else if (performance.now() - started > 30000) reject(new Error(check + ' did not hold in 30 s'));
         else requestAnimationFrame(poll);
@@ -105,11 +128,17 @@ const IN_PAGE = `
 type Act = 'none' | 'step';
 type Check = 'page' | 'stepped';
 
-function timed(page: Page, act: Act, check: Check, arg?: number): Promise<number> {
+interface Timing {
+  took: number;
+  /** From the input of the click that the act waited for; null when no click came. */
+  fromInput: number | null;
+}
+
+function timed(page: Page, act: Act, check: Check, arg?: number): Promise<Timing> {
   return page.evaluate(
     ({ act, check, arg }) =>
       (
-        window as unknown as { __bench: { timed: (a: string, c: string, n?: number) => Promise<number> } }
+        window as unknown as { __bench: { timed: (a: string, c: string, n?: number) => Promise<Timing> } }
       ).__bench.timed(act, check, arg),
     { act, check, arg },
   );
@@ -123,6 +152,48 @@ async function memory(page: Page, cdp: CDPSession): Promise<string> {
     urls: (window as unknown as { __bench: { liveUrls: () => number } }).__bench.liveUrls(),
   }));
   return `${nodes.toLocaleString('en')} DOM nodes, ${(usedSize / 1048576).toFixed(1)} MB JS heap, ${urls} object URLs alive`;
+}
+
+/** Starts a CPU profile and a trace of the page; the returned function stops both and writes them. */
+async function startProfile(cdp: CDPSession, folder: string): Promise<() => Promise<void>> {
+  const events: unknown[] = [];
+  cdp.on('Tracing.dataCollected', (e: { value: unknown[] }) => events.push(...e.value));
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+  await cdp.send('Profiler.start');
+  await cdp.send('Tracing.start', {
+    categories: [
+      'devtools.timeline',
+      'disabled-by-default-devtools.timeline',
+      'disabled-by-default-devtools.timeline.frame',
+      'blink.user_timing',
+      'loading',
+      'v8.execute',
+    ].join(','),
+    transferMode: 'ReportEvents',
+  });
+  return async () => {
+    const { profile } = await cdp.send('Profiler.stop');
+    const done = new Promise<void>((resolve) => cdp.once('Tracing.tracingComplete', () => resolve()));
+    await cdp.send('Tracing.end');
+    await done;
+    mkdirSync(folder, { recursive: true });
+    writeFileSync(join(folder, 'page-changes.cpuprofile'), JSON.stringify(profile));
+    writeFileSync(join(folder, 'page-changes.trace.json'), JSON.stringify({ traceEvents: events }));
+    console.log(`  profile and trace of the page changes written to ${folder}`);
+  };
+}
+
+/** How long the page's service calls of one kind took (start to the answer's last byte), since `since`. */
+async function callTimes(page: Page, path: string, since: number): Promise<number[]> {
+  return page.evaluate(
+    ({ path, since }) =>
+      performance
+        .getEntriesByType('resource')
+        .filter((e) => e.startTime >= since && new URL(e.name).pathname.endsWith(path))
+        .map((e) => (e as PerformanceResourceTiming).responseEnd - e.startTime),
+    { path, since },
+  );
 }
 
 /** Waits until every card of the page has its image (or its "Unavailable"). */
@@ -199,18 +270,36 @@ async function main(): Promise<void> {
     );
 
     const pageTimes: number[] = [];
+    const driverTimes: number[] = [];
     const next = page
       .getByRole('navigation', { name: 'screenshots pages (top)' })
       .getByRole('button', { name: 'Next' });
+    const since = await page.evaluate(() => performance.now());
+    const stopProfile = PROFILE ? await startProfile(cdp, PROFILE) : null;
     for (let i = 0; i < PAGE_CHANGES; i++) {
       await next.waitFor({ timeout: 60_000 });
       // The clock starts in the page just before the click arrives (the click's own delivery is in it).
-      const [took] = await Promise.all([timed(page, 'none', 'page', i + 2), next.click()]);
-      pageTimes.push(took);
+      const [{ took, fromInput }] = await Promise.all([timed(page, 'none', 'page', i + 2), next.click()]);
+      if (fromInput === null) throw new Error('the page change came without a click');
+      pageTimes.push(fromInput);
+      driverTimes.push(took);
     }
+    if (PROFILE) console.log(`  page changes: ${pageTimes.map(ms).join(', ')}`);
+    await stopProfile?.();
     console.log(
-      `  page change to the grid drawn: median ${ms(median(pageTimes))}, worst ${ms(Math.max(...pageTimes))} (goal ≤ 200 ms)`,
+      `  page change, the click's input to the grid drawn: median ${ms(median(pageTimes))}, worst ${ms(Math.max(...pageTimes))} (goal ≤ 200 ms)`,
     );
+    // The same with the test driver's own checks before its click (it waits for the button to hold
+    // still over two frames and hit-tests it, so a busy page delays the click itself).
+    console.log(
+      `    with the driver's checks before the click: median ${ms(median(driverTimes))}, worst ${ms(Math.max(...driverTimes))}`,
+    );
+    // The service's share of it, as the page saw it (request start to the last byte).
+    const pageCalls = await callTimes(page, '/screenshots/page', since);
+    const dayCalls = await callTimes(page, '/screenshots/days', since);
+    const both = (v: number[]): string =>
+      v.length ? `median ${ms(median(v))}, worst ${ms(Math.max(...v))} (${v.length} calls)` : 'none';
+    console.log(`    of which the page call: ${both(pageCalls)}; the day counts call: ${both(dayCalls)}`);
 
     // Every image of the page in memory, then the viewer from the first card.
     await imagesIn(page);
@@ -220,7 +309,7 @@ async function main(): Promise<void> {
       .click();
     await page.getByRole('dialog', { name: 'Screenshot viewer' }).getByRole('img').waitFor();
     const stepTimes: number[] = [];
-    for (let i = 0; i < STEPS; i++) stepTimes.push(await timed(page, 'step', 'stepped'));
+    for (let i = 0; i < STEPS; i++) stepTimes.push((await timed(page, 'step', 'stepped')).took);
     console.log(
       `  viewer step from memory: median ${ms(median(stepTimes))}, worst ${ms(Math.max(...stepTimes))} (goal ≤ 50 ms)`,
     );

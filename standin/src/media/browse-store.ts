@@ -24,6 +24,11 @@ export const browseMigrations: Migration[] = [
       finished_utc TEXT
     );`,
   },
+  {
+    // A page of a machine's screenshots is read from this index alone (the pages skipped before it too).
+    id: 'media-3',
+    sql: `CREATE INDEX media_items_vm_order ON media_items (vm_id, kind, captured_utc DESC, key);`,
+  },
 ];
 
 /** What a deletion covers: ids, a capture window, or (neither) everything of the machine. */
@@ -73,15 +78,16 @@ function shotWhere(
   vmId: string,
   fromUtc: string | null,
   toUtc: string | null,
+  table = 'm',
 ): { where: string; params: unknown[] } {
-  const parts = ["m.kind = 'Screenshot'", 'm.vm_id = ?'];
+  const parts = [`${table}.kind = 'Screenshot'`, `${table}.vm_id = ?`];
   const params: unknown[] = [vmId];
   if (fromUtc !== null) {
-    parts.push('m.captured_utc >= ?');
+    parts.push(`${table}.captured_utc >= ?`);
     params.push(fromUtc);
   }
   if (toUtc !== null) {
-    parts.push('m.captured_utc < ?');
+    parts.push(`${table}.captured_utc < ?`);
     params.push(toUtc);
   }
   return { where: parts.join(' AND '), params };
@@ -96,13 +102,17 @@ export function screenshotPage(
   offset: number,
   limit: number,
 ): ShotRow[] {
-  const { where, params } = shotWhere(vmId, fromUtc, toUtc);
+  const { where, params } = shotWhere(vmId, fromUtc, toUtc, 'i');
+  // The page's keys first, from the index alone; only its rows are then read and joined. (Joining in
+  // the same step reads and joins every row that the offset skips.)
   const rows = db
     .prepare(
       `SELECT m.*, s.id AS s_id, s.application_name AS s_app, s.url AS s_url, s.window_title AS s_title,
          s.task_label AS s_task, s.duration_seconds AS s_duration
-       FROM media_items m LEFT JOIN activity_samples s ON s.screenshot_ref = m.screenshot_ref
-       WHERE ${where} ORDER BY m.captured_utc DESC, m.key LIMIT ? OFFSET ?`,
+       FROM (SELECT i.key FROM media_items i WHERE ${where} ORDER BY i.captured_utc DESC, i.key LIMIT ? OFFSET ?) p
+       JOIN media_items m ON m.key = p.key
+       LEFT JOIN activity_samples s ON s.screenshot_ref = m.screenshot_ref
+       ORDER BY m.captured_utc DESC, m.key`,
     )
     .all(...params, limit, offset) as (MediaRow & {
     s_id: string | null;

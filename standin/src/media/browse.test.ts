@@ -207,4 +207,36 @@ describe('screenshots', () => {
     const types = latestAudit(server.ctx.db, 4).map((e) => e.eventType);
     expect(types).toEqual(expect.arrayContaining(['ScreenshotDeleted', 'ScreenshotsBulkDeleted']));
   });
+
+  it('pages through many screenshots with no row missed or repeated, within a range too', async () => {
+    const vmId = (await call('/api/media-archive/pending?kind=Screenshot')).body.items[0].virtualMachineId;
+    // Uploads in one go share capture times, so the order rests on the tie-break as well.
+    await upload(vmId, 'Screenshot', 230);
+    const read = async (query: string): Promise<{ ids: string[]; times: string[]; total: number }> => {
+      const ids: string[] = [];
+      const times: string[] = [];
+      let total = 0;
+      for (let n = 1; ; n++) {
+        const page = (await call(`/api/vms/${vmId}/screenshots/page?page=${n}&pageSize=100${query}`)).body;
+        total = page.totalCount;
+        if (page.items.length === 0) break;
+        ids.push(...page.items.map((s: Json) => s.id));
+        times.push(...page.items.map((s: Json) => s.capturedUtc));
+      }
+      return { ids, times, total };
+    };
+    const all = await read('');
+    expect(all.total).toBeGreaterThan(230);
+    expect(all.ids).toHaveLength(all.total);
+    expect(new Set(all.ids).size).toBe(all.total);
+    expect([...all.times].sort().reverse()).toEqual(all.times);
+
+    // A range that starts inside the list: the same rows in the same order, cut to the range.
+    const fromUtc = all.times[150]!;
+    const toUtc = new Date(Date.parse(all.times[0]!) + 1000).toISOString();
+    const ranged = await read(`&fromUtc=${fromUtc}&toUtc=${toUtc}`);
+    const expected = all.ids.filter((_, i) => all.times[i]! >= fromUtc);
+    expect(ranged.total).toBe(expected.length);
+    expect(ranged.ids).toEqual(expected);
+  });
 });

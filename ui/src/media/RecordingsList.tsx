@@ -4,11 +4,8 @@
 //   <RecordingsList vmId={row.id} employee={row.employee} />
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { ReactElement } from 'react';
-import { Film, Play, RefreshCw, Trash2, TriangleAlert } from 'lucide-react';
+import { Film, Play, Trash2, TriangleAlert } from 'lucide-react';
 import { useCapabilityCheck } from '../frame/hooks';
-import { SaveAndClearButton } from '../archive/SaveAndClearButton';
-import { RetentionBadge } from '../retention/RetentionBadge';
-import { RetentionDialog } from '../retention/RetentionDialog';
 import { useRetentionOverview } from '../retention/useRetentionOverview';
 import { Badge } from '../kit/Badge';
 import { Button, IconButton } from '../kit/Button';
@@ -23,9 +20,11 @@ import { failureText } from '../kit/failure';
 import { byteSizeText } from '../kit/formats';
 import { useRequestGuard } from '../kit/useRequestGuard';
 import { MEDIA_PAGE_SIZE, deleteRecording, loadRecordingContent, loadRecordingsPage } from './api';
-import { keepListed, lengthText, pageStep, selectAllState, toggleIds } from './paging';
+import { MediaListHeader } from './MediaListHeader';
+import { lengthText } from './paging';
 import { RecordingPlayer, localDateTime } from './RecordingPlayer';
 import { useBulkDeletion } from './useBulkDeletion';
+import { useMediaList, type MediaListPage } from './useMediaList';
 import type { Recording } from './types';
 import styles from './Media.module.css';
 
@@ -35,11 +34,6 @@ export interface RecordingsListProps {
   employee?: string | null;
 }
 
-interface Loaded {
-  items: Recording[];
-  total: number;
-}
-
 const COLUMNS = ['Select', 'Recording', 'Length and size', 'Actions'] as const;
 
 export function RecordingsList({ vmId, employee }: RecordingsListProps): ReactElement {
@@ -47,46 +41,20 @@ export function RecordingsList({ vmId, employee }: RecordingsListProps): ReactEl
   const { capabilities } = useCapabilityCheck();
   const canDelete = capabilities.has('DeleteRecordings');
   const retention = useRetentionOverview();
-  const [retentionOpen, setRetentionOpen] = useState(false);
 
-  const [page, setPage] = useState(1);
-  const [attempt, setAttempt] = useState(0);
-  const [loaded, setLoaded] = useState<Loaded | null>(null);
-  const [loading, setLoading] = useState(true);
-  const [failed, setFailed] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const load = useCallback(
+    (page: number): Promise<MediaListPage<Recording>> =>
+      loadRecordingsPage(vmId, page).then((answer) => ({ items: answer.items, total: answer.totalCount })),
+    [vmId],
+  );
+  const list = useMediaList<Recording, MediaListPage<Recording>>({
+    load,
+    fallback: 'Failed to load recordings.',
+  });
+  const { page, setPage, loaded, items, loading, failed, error, setError, reload, selected, setSelected } =
+    list;
   const [notice, setNotice] = useState<Notice | null>(null);
-  const [selected, setSelected] = useState<Set<string>>(new Set());
   const [deleting, setDeleting] = useState<Recording | null>(null);
-  const guard = useRequestGuard();
-
-  const reload = useCallback(() => setAttempt((n) => n + 1), []);
-
-  useEffect(() => {
-    const ticket = guard.begin();
-    setError(null);
-    setFailed(false);
-    setLoading(true);
-    loadRecordingsPage(vmId, page).then(
-      (answer) => {
-        if (!ticket.isCurrent()) return;
-        const step = pageStep(page, answer.items.length, answer.totalCount);
-        if (step.kind === 'jump') {
-          setPage(step.page);
-          return;
-        }
-        setLoaded({ items: answer.items, total: answer.totalCount });
-        setSelected((s) => keepListed(s, answer.items));
-        setLoading(false);
-      },
-      (caught: unknown) => {
-        if (!ticket.isCurrent()) return;
-        setError(failureText(caught, 'Failed to load recordings.'));
-        setFailed(true);
-        setLoading(false);
-      },
-    );
-  }, [guard, vmId, page, attempt]);
 
   // Playback: one address at a time, released when the player closes or the list goes.
   const [playing, setPlaying] = useState<Recording | null>(null);
@@ -133,7 +101,7 @@ export function RecordingsList({ vmId, employee }: RecordingsListProps): ReactEl
       else reload();
       void retention.reload();
     },
-    [playing, closePlayer, page, reload, retention],
+    [playing, closePlayer, page, setPage, setSelected, reload, retention],
   );
 
   const bulk = useBulkDeletion({
@@ -145,10 +113,9 @@ export function RecordingsList({ vmId, employee }: RecordingsListProps): ReactEl
     onQueued: () => setSelected(new Set()),
   });
 
-  const items = loaded?.items ?? [];
   const shown = !loading && !failed;
   const pageBytes = items.reduce((s, r) => s + r.sizeBytes, 0);
-  const selectedRows = items.filter((r) => selected.has(r.id));
+  const selectedRows = list.selectedItems;
   const selectedBytes = selectedRows.reduce((s, r) => s + r.sizeBytes, 0);
 
   let caption = 'SCREEN RECORDINGS';
@@ -171,52 +138,28 @@ export function RecordingsList({ vmId, employee }: RecordingsListProps): ReactEl
 
   return (
     <section className={styles.list} aria-label={`Screen recordings of ${name}`}>
-      <div className={styles.listHeader}>
-        {canDelete && shown && items.length > 0 && (
-          <SelectionCheckbox
-            label="Select all recordings on this page"
-            checked={selectAllState(selected, items)}
-            onCheckedChange={(on) =>
-              setSelected(
-                toggleIds(
-                  selected,
-                  items.map((r) => r.id),
-                  on,
-                ),
-              )
-            }
-          />
-        )}
-        <span className={styles.caption}>{caption}</span>
-        <RetentionBadge
-          kind="recordings"
-          overview={retention.overview}
-          onManage={() => setRetentionOpen(true)}
-        />
-        <span className={styles.spacer} />
-        {canDelete && (
-          <SaveAndClearButton vmId={vmId} employeeName={name} onNotice={setNotice} onDone={reload} />
-        )}
-        {canDelete && shown && items.length > 0 && (
-          <Button
-            size="sm"
-            variant="dangerSubtle"
-            icon={<Trash2 size={14} />}
-            disabled={bulk.busy}
-            onClick={() =>
-              void bulk.start(
-                { title: `Delete all recordings for ${name}`, ids: 'all' },
-                { vmId, scope: `all recordings for ${name}` },
-              )
-            }
-          >
-            Delete all for employee
-          </Button>
-        )}
-        <Button size="sm" icon={<RefreshCw size={14} />} onClick={reload}>
-          Refresh
-        </Button>
-      </div>
+      <MediaListHeader
+        kind="recordings"
+        vmId={vmId}
+        employee={name}
+        caption={caption}
+        canDelete={canDelete}
+        list={list}
+        selectable={shown && items.length > 0}
+        retention={retention}
+        onNotice={setNotice}
+        onDeleteAll={
+          shown && items.length > 0
+            ? () =>
+                void bulk.start(
+                  { title: `Delete all recordings for ${name}`, ids: 'all' },
+                  { vmId, scope: `all recordings for ${name}` },
+                )
+            : null
+        }
+        deleteBusy={bulk.busy}
+        onRefresh={reload}
+      />
 
       <NoticeStrip notice={notice} onDismiss={() => setNotice(null)} />
       {bulk.banner}
@@ -281,7 +224,7 @@ export function RecordingsList({ vmId, employee }: RecordingsListProps): ReactEl
                     <SelectionCheckbox
                       label={`Select recording from ${when}`}
                       checked={selected.has(r.id)}
-                      onCheckedChange={(on) => setSelected(toggleIds(selected, [r.id], on))}
+                      onCheckedChange={(on) => list.toggle([r.id], on)}
                     />
                   </td>
                 )}
@@ -371,15 +314,6 @@ export function RecordingsList({ vmId, employee }: RecordingsListProps): ReactEl
         onClose={() => setDeleting(null)}
       />
       <RecordingPlayer recording={playing} url={videoUrl} onClose={closePlayer} />
-      <RetentionDialog
-        open={retentionOpen}
-        kind="recordings"
-        canManage={capabilities.has('ManageDataRetention')}
-        onClose={() => {
-          setRetentionOpen(false);
-          void retention.reload();
-        }}
-      />
     </section>
   );
 }

@@ -1,5 +1,7 @@
 // One screenshot in the grid: thumbnail with its category, caption and time; opens the viewer once its
-// image has loaded.
+// image has loaded. Its props stay the same from one draw of the list to the next (the callbacks take the
+// screenshot), so a card is drawn again only when its own selection or image changes.
+import { memo } from 'react';
 import type { ReactElement } from 'react';
 import { Trash2 } from 'lucide-react';
 import { IconButton } from '../kit/Button';
@@ -7,29 +9,30 @@ import { SelectionCheckbox } from '../kit/SelectionCheckbox';
 import { Spinner } from '../kit/Spinner';
 import { localDateTime } from './RecordingPlayer';
 import { categoryColour, shotTitle } from './screenshotRules';
-import type { ShotImage } from './useShotImages';
+import { useShotImage, type ShotImages } from './useShotImages';
 import type { Screenshot } from './types';
 import styles from './Screenshots.module.css';
 
 export interface ScreenshotCardProps {
   shot: Screenshot;
-  image: ShotImage | null;
+  images: ShotImages;
   canDelete: boolean;
   selected: boolean;
-  onSelect: (on: boolean) => void;
-  onOpen: () => void;
-  onDelete: () => void;
+  onSelect: (shot: Screenshot, on: boolean) => void;
+  onOpen: (shot: Screenshot) => void;
+  onDelete: (shot: Screenshot) => void;
 }
 
-export function ScreenshotCard({
+export const ScreenshotCard = memo(function ScreenshotCard({
   shot,
-  image,
+  images,
   canDelete,
   selected,
   onSelect,
   onOpen,
   onDelete,
 }: ScreenshotCardProps): ReactElement {
+  const image = useShotImage(images, shot.screenshotRef);
   const when = localDateTime(shot.capturedUtc);
   const ready = image?.status === 'ready';
   return (
@@ -39,10 +42,10 @@ export function ScreenshotCard({
         className={styles.thumb}
         disabled={!ready}
         aria-label={`Open screenshot from ${when}`}
-        onClick={onOpen}
+        onClick={() => onOpen(shot)}
       >
         {ready ? (
-          <img src={image.url} alt="" className={styles.thumbImage} />
+          <img src={image.url} alt="" decoding="async" className={styles.thumbImage} />
         ) : image === null || image.status === 'failed' ? (
           <span className={styles.unavailable}>Unavailable</span>
         ) : (
@@ -57,7 +60,7 @@ export function ScreenshotCard({
           className={styles.cardCheck}
           label={`Select screenshot from ${localTime(shot.capturedUtc)}`}
           checked={selected}
-          onCheckedChange={onSelect}
+          onCheckedChange={(on) => onSelect(shot, on)}
         />
       )}
       <div className={styles.caption}>
@@ -71,13 +74,13 @@ export function ScreenshotCard({
             title="Delete screenshot"
             icon={<Trash2 size={14} />}
             size="sm"
-            onClick={onDelete}
+            onClick={() => onDelete(shot)}
           />
         )}
       </div>
     </li>
   );
-}
+});
 
 function localTime(utc: string): string {
   return new Date(utc).toLocaleTimeString();

@@ -1,13 +1,10 @@
 // The per-machine screenshots list: day counts, a date range filter, the page's screenshots grouped by
 // local day, the viewer, five kinds of deletion, "Save & Clear" and the retention badge.
 //   <ScreenshotsList vmId={row.id} employee={row.employee} />
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 import type { ReactElement } from 'react';
-import { Images, RefreshCw, Trash2, X } from 'lucide-react';
+import { Images, Trash2, X } from 'lucide-react';
 import { useCapabilityCheck } from '../frame/hooks';
-import { SaveAndClearButton } from '../archive/SaveAndClearButton';
-import { RetentionBadge } from '../retention/RetentionBadge';
-import { RetentionDialog } from '../retention/RetentionDialog';
 import { useRetentionOverview } from '../retention/useRetentionOverview';
 import { Button } from '../kit/Button';
 import { DestructiveActionDialog } from '../kit/DestructiveActionDialog';
@@ -17,10 +14,9 @@ import { Pager } from '../kit/Pager';
 import { SelectionBar } from '../kit/SelectionBar';
 import { SelectionCheckbox } from '../kit/SelectionCheckbox';
 import { Spinner } from '../kit/Spinner';
-import { failureText } from '../kit/failure';
-import { useRequestGuard } from '../kit/useRequestGuard';
 import { MEDIA_PAGE_SIZE, deleteScreenshot, loadScreenshotDays, loadScreenshotsPage } from './api';
-import { keepListed, pageStep, selectAllState, toggleIds } from './paging';
+import { MediaListHeader } from './MediaListHeader';
+import { selectAllState } from './paging';
 import { localDateTime } from './RecordingPlayer';
 import { ScreenshotCard } from './ScreenshotCard';
 import { ScreenshotViewer } from './ScreenshotViewer';
@@ -34,7 +30,8 @@ import {
   viewerStep,
 } from './screenshotRules';
 import { useBulkDeletion } from './useBulkDeletion';
-import { useShotImages } from './useShotImages';
+import { useMediaList, type MediaListPage } from './useMediaList';
+import { useShotImage, useShotImages } from './useShotImages';
 import type { DayCount, Screenshot } from './types';
 import styles from './Media.module.css';
 import shotStyles from './Screenshots.module.css';
@@ -44,9 +41,7 @@ export interface ScreenshotsListProps {
   employee?: string | null;
 }
 
-interface Loaded {
-  items: Screenshot[];
-  total: number;
+interface Loaded extends MediaListPage<Screenshot> {
   days: DayCount[];
 }
 
@@ -63,62 +58,50 @@ export function ScreenshotsList({ vmId, employee }: ScreenshotsListProps): React
   const { capabilities } = useCapabilityCheck();
   const canDelete = capabilities.has('DeleteScreenshots');
   const retention = useRetentionOverview();
-  const [retentionOpen, setRetentionOpen] = useState(false);
 
   const [from, setFrom] = useState('');
   const [to, setTo] = useState('');
   const range = useMemo(() => activeRange(from, to), [from, to]);
-  const [page, setPage] = useState(1);
-  const [attempt, setAttempt] = useState(0);
-  const [loaded, setLoaded] = useState<Loaded | null>(null);
-  const [loading, setLoading] = useState(true);
-  const [error, setError] = useState<string | null>(null);
   const [notice, setNotice] = useState<Notice | null>(null);
-  const [selected, setSelected] = useState<Set<string>>(new Set());
   const [viewer, setViewer] = useState<ViewerState | null>(null);
   const [deleting, setDeleting] = useState<Screenshot | null>(null);
-  const guard = useRequestGuard();
 
-  const reload = useCallback(() => setAttempt((n) => n + 1), []);
-
-  useEffect(() => {
-    const ticket = guard.begin();
-    setLoading(true);
-    setError(null);
-    Promise.all([loadScreenshotsPage(vmId, page, range), loadScreenshotDays(vmId, utcOffsetMinutes())]).then(
-      ([answer, days]) => {
-        if (!ticket.isCurrent()) return;
-        const step = pageStep(page, answer.items.length, answer.totalCount);
-        if (step.kind === 'jump') {
-          setPage(step.page);
-          return;
-        }
-        setLoaded({ items: answer.items, total: answer.totalCount, days });
-        setSelected((s) => keepListed(s, answer.items));
-        setViewer((v) => {
-          if (!v?.pending) return v;
-          if (answer.items.length === 0) return null;
-          return { index: v.pending === 'first' ? 0 : answer.items.length - 1, pending: null };
-        });
-        setLoading(false);
-      },
-      (caught: unknown) => {
-        if (!ticket.isCurrent()) return;
-        setError(failureText(caught, 'Failed to load screenshots.'));
-        setViewer(null);
-        setLoading(false);
-      },
-    );
-  }, [guard, vmId, page, range, attempt]);
-
-  const items = useMemo(() => loaded?.items ?? [], [loaded]);
+  // The page and the day counts come together.
+  const load = useCallback(
+    (page: number): Promise<Loaded> =>
+      Promise.all([
+        loadScreenshotsPage(vmId, page, range),
+        loadScreenshotDays(vmId, utcOffsetMinutes()),
+      ]).then(([answer, days]) => ({ items: answer.items, total: answer.totalCount, days })),
+    [vmId, range],
+  );
+  const list = useMediaList<Screenshot, Loaded>({
+    load,
+    fallback: 'Failed to load screenshots.',
+    // A viewer step waiting for its neighbouring page ends on it, or closes when it came empty.
+    onShown: (answer) =>
+      setViewer((v) => {
+        if (!v?.pending) return v;
+        if (answer.items.length === 0) return null;
+        return { index: v.pending === 'first' ? 0 : answer.items.length - 1, pending: null };
+      }),
+    onFailed: () => setViewer(null),
+  });
+  const { page, setPage, loaded, items, loading, error, reload, selected, setSelected } = list;
   const refs = useMemo(() => items.flatMap((s) => (s.screenshotRef ? [s.screenshotRef] : [])), [items]);
-  const images = useShotImages(refs);
+  const images = useShotImages(refs, { paused: loading });
   const groups = useMemo(() => groupByDay(items), [items]);
   const dayCounts = useMemo(() => new Map((loaded?.days ?? []).map((d) => [d.date, d.count])), [loaded]);
   const dayTotal = useMemo(() => (loaded?.days ?? []).reduce((s, d) => s + d.count, 0), [loaded]);
   const total = loaded?.total ?? 0;
-  const selectedIds = items.filter((s) => selected.has(s.id)).map((s) => s.id);
+  const selectedIds = list.selectedItems.map((s) => s.id);
+  // Stable, so that a card is drawn again only when its own selection or image changes.
+  const { toggle } = list;
+  const selectShot = useCallback((shot: Screenshot, on: boolean) => toggle([shot.id], on), [toggle]);
+  const openShot = useCallback(
+    (shot: Screenshot) => setViewer({ index: items.indexOf(shot), pending: null }),
+    [items],
+  );
 
   const setRange = (nextFrom: string, nextTo: string): void => {
     const before = activeRange(from, to);
@@ -134,7 +117,7 @@ export function ScreenshotsList({ vmId, employee }: ScreenshotsListProps): React
     setDeleting(null);
     reload();
     void retention.reload();
-  }, [reload, retention]);
+  }, [setSelected, reload, retention]);
 
   const bulk = useBulkDeletion({
     noun: 'screenshot',
@@ -183,6 +166,7 @@ export function ScreenshotsList({ vmId, employee }: ScreenshotsListProps): React
   // While the neighbouring page loads, the viewer keeps showing where it was, with no step offered.
   const at = viewer ? { page, index: viewer.index, count: items.length, total } : null;
   const shown = at ? (items[at.index] ?? null) : null;
+  const shownImage = useShotImage(images, shown?.screenshotRef);
   const steppable = at !== null && !viewer?.pending;
   const step = (direction: -1 | 1): void => {
     if (!at || !steppable) return;
@@ -200,63 +184,35 @@ export function ScreenshotsList({ vmId, employee }: ScreenshotsListProps): React
 
   return (
     <section className={styles.list} aria-label={`Screenshots of ${name}`}>
-      <div className={styles.listHeader}>
-        {canDelete && !loading && !error && items.length > 0 && (
-          <SelectionCheckbox
-            label="Select all screenshots on this page"
-            checked={selectedIds.length === 0 ? false : selectAllState(selected, items)}
-            onCheckedChange={(on) =>
-              setSelected(
-                toggleIds(
-                  selected,
-                  items.map((s) => s.id),
-                  on,
-                ),
-              )
-            }
-          />
-        )}
-        <span className={styles.caption}>{caption}</span>
-        <RetentionBadge
-          kind="screenshots"
-          overview={retention.overview}
-          onManage={() => setRetentionOpen(true)}
-        />
-        <span className={styles.spacer} />
-        {canDelete && (
-          <SaveAndClearButton vmId={vmId} employeeName={name} onNotice={setNotice} onDone={reload} />
-        )}
-        {canDelete && dayTotal > 0 && (
-          <Button
-            size="sm"
-            variant="dangerSubtle"
-            icon={<Trash2 size={14} />}
-            disabled={bulk.busy}
-            onClick={() =>
-              void bulk.start(
-                {
-                  title: `Delete all screenshots for ${name}`,
-                  ids: 'all',
-                  fact: { label: 'Scope', value: 'Every screenshot' },
-                },
-                { vmId, scope: `all screenshots for ${name}` },
-              )
-            }
-          >
-            Delete all for employee
-          </Button>
-        )}
-        <Button
-          size="sm"
-          icon={<RefreshCw size={14} />}
-          onClick={() => {
-            reload();
-            void retention.reload();
-          }}
-        >
-          Refresh
-        </Button>
-      </div>
+      <MediaListHeader
+        kind="screenshots"
+        vmId={vmId}
+        employee={name}
+        caption={caption}
+        canDelete={canDelete}
+        list={list}
+        selectable={!loading && !error && items.length > 0}
+        retention={retention}
+        onNotice={setNotice}
+        onDeleteAll={
+          dayTotal > 0
+            ? () =>
+                void bulk.start(
+                  {
+                    title: `Delete all screenshots for ${name}`,
+                    ids: 'all',
+                    fact: { label: 'Scope', value: 'Every screenshot' },
+                  },
+                  { vmId, scope: `all screenshots for ${name}` },
+                )
+            : null
+        }
+        deleteBusy={bulk.busy}
+        onRefresh={() => {
+          reload();
+          void retention.reload();
+        }}
+      />
 
       <div className={shotStyles.filterBar}>
         <label className={shotStyles.dateField}>
@@ -343,7 +299,7 @@ export function ScreenshotsList({ vmId, employee }: ScreenshotsListProps): React
                     <SelectionCheckbox
                       label={`Select screenshots shown from ${label}`}
                       checked={selectAllState(selected, group.items)}
-                      onCheckedChange={(on) => setSelected(toggleIds(selected, ids, on))}
+                      onCheckedChange={(on) => list.toggle(ids, on)}
                     />
                   )}
                   <span className={shotStyles.dayLabel}>{label}</span>
@@ -369,14 +325,12 @@ export function ScreenshotsList({ vmId, employee }: ScreenshotsListProps): React
                     <ScreenshotCard
                       key={shot.id}
                       shot={shot}
-                      image={
-                        shot.screenshotRef ? (images.get(shot.screenshotRef) ?? { status: 'loading' }) : null
-                      }
+                      images={images}
                       canDelete={canDelete}
                       selected={selected.has(shot.id)}
-                      onSelect={(on) => setSelected(toggleIds(selected, [shot.id], on))}
-                      onOpen={() => setViewer({ index: items.indexOf(shot), pending: null })}
-                      onDelete={() => setDeleting(shot)}
+                      onSelect={selectShot}
+                      onOpen={openShot}
+                      onDelete={setDeleting}
                     />
                   ))}
                 </ul>
@@ -407,7 +361,7 @@ export function ScreenshotsList({ vmId, employee }: ScreenshotsListProps): React
 
       <ScreenshotViewer
         shot={shown}
-        image={shown?.screenshotRef ? (images.get(shown.screenshotRef) ?? { status: 'loading' }) : null}
+        image={shownImage}
         position={at ? viewerPosition(at) : 0}
         total={total}
         canPrevious={steppable && viewerStep(at, -1) !== null}
@@ -439,15 +393,6 @@ export function ScreenshotsList({ vmId, employee }: ScreenshotsListProps): React
           afterDeletion();
         }}
         onClose={() => setDeleting(null)}
-      />
-      <RetentionDialog
-        open={retentionOpen}
-        kind="screenshots"
-        canManage={capabilities.has('ManageDataRetention')}
-        onClose={() => {
-          setRetentionOpen(false);
-          void retention.reload();
-        }}
       />
     </section>
   );

@@ -1,3 +1,4 @@
+import { activityScreenshotPath } from '../audit/api';
 import { callJson, callVoid } from '../service/call';
 import { fetchBlob } from '../service/binary';
 import { request } from '../service/client';
@@ -98,4 +99,9 @@ export function deleteScreenshot(vmId: string, id: string): Promise<void> {
     fallback: 'Failed to delete the screenshot.',
     errors: 'api',
   });
+}
+
+/** A screenshot's image, by its reference; stopped with the signal. */
+export function loadScreenshotImage(screenshotRef: string, signal?: AbortSignal): Promise<Blob> {
+  return fetchBlob(activityScreenshotPath(screenshotRef), 'Failed to load the screenshot.', { signal });
 }
