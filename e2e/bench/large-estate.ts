@@ -11,6 +11,8 @@
 //   node --import tsx e2e/bench/large-estate.ts            # sizes 28,1000,10000,100000
 //   LARGE_ESTATE_SIZES=1000,10000 node --import tsx e2e/bench/large-estate.ts
 //   LARGE_ESTATE_SKIP_BUILD=1 …                              # measure the console built earlier
+//   LARGE_ESTATE_PARTS=vms,scroll,search …                   # only these parts (dashboard, vms, reference,
+//                                                            #   rest, scroll, search, pushes, dom)
 //
 // Uses the end-to-end run's console build and ports (ORVALIS_E2E_SERVICE_PORT / _CONSOLE_PORT move them).
 
@@ -26,6 +28,9 @@ const PAINT_TIMEOUT_MS = Number(process.env.LARGE_ESTATE_TIMEOUT_MS ?? 120_000);
 const SIZES = (process.env.LARGE_ESTATE_SIZES ?? '28,1000,10000,100000').split(',').map(Number);
 const SEARCH_TEXT = 'eng-ws-01';
 const KEY_GAP_MS = 120;
+const PARTS = new Set(
+  (process.env.LARGE_ESTATE_PARTS ?? 'dashboard,vms,reference,rest,scroll,search,pushes,dom').split(','),
+);
 
 type Figures = Record<string, string>;
 
@@ -205,10 +210,37 @@ async function scrollFrames(page: Page, selector: string): Promise<string> {
   return gapSummary(gaps);
 }
 
+/** Trace events of `categories` while `during` runs, from the page's renderer. */
+async function traced(
+  cdp: CDPSession,
+  categories: string,
+  during: () => Promise<void>,
+): Promise<TraceEvent[]> {
+  const events: TraceEvent[] = [];
+  const collect = (e: { value: object[] }): void => {
+    events.push(...(e.value as TraceEvent[]));
+  };
+  cdp.on('Tracing.dataCollected', collect);
+  await cdp.send('Tracing.start', { traceConfig: { includedCategories: categories.split(',') } });
+  await during();
+  const complete = new Promise<void>((resolve) => cdp.once('Tracing.tracingComplete', () => resolve()));
+  await cdp.send('Tracing.end');
+  await complete;
+  cdp.off('Tracing.dataCollected', collect);
+  return events;
+}
+
+interface TraceEvent {
+  name: string;
+  ph: string;
+  pid: number;
+}
+
 /**
- * A page at rest, 2 s without input (after 1 s to settle): the main thread's busy time and the style
- * recalculations and layouts meanwhile. (The DevTools screencast is no frame counter in headless mode: it
- * reported 0 frames for pages whose main thread was busy the whole time.)
+ * A page at rest, 2 s without input (after 1 s to settle): the compositor frames the page's renderer drew
+ * and its paints, counted from a trace (a frame callback would itself ask for frames, and the DevTools
+ * screencast reported none for pages whose main thread was busy the whole time), with the main thread's
+ * busy time and the style recalculations and layouts meanwhile.
  */
 async function atRest(page: Page, cdp: CDPSession): Promise<string> {
   await page.mouse.move(1, 1);
@@ -216,11 +248,21 @@ async function atRest(page: Page, cdp: CDPSession): Promise<string> {
   await cdp.send('Performance.enable');
   const metrics = async (): Promise<Record<string, number>> =>
     Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-  const before = await metrics();
-  await page.waitForTimeout(2000);
-  const after = await metrics();
+  let before: Record<string, number> = {};
+  let after: Record<string, number> = {};
+  const events = await traced(
+    cdp,
+    'disabled-by-default-devtools.timeline.frame,devtools.timeline',
+    async () => {
+      before = await metrics();
+      await page.waitForTimeout(2000);
+      after = await metrics();
+    },
+  );
+  // A paint is traced as a begin and an end.
+  const count = (name: string): number => events.filter((e) => e.name === name && e.ph !== 'E').length;
   const delta = (name: string): number => (after[name] ?? 0) - (before[name] ?? 0);
-  return `${ms(delta('TaskDuration') * 1000)} main-thread time, ${delta('RecalcStyleCount')} style recalcs, ${delta('LayoutCount')} layouts in 2 s`;
+  return `${count('DrawFrame')} frames drawn, ${count('Paint')} paints, ${ms(delta('TaskDuration') * 1000)} main-thread time, ${delta('RecalcStyleCount')} style recalcs, ${delta('LayoutCount')} layouts in 2 s`;
 }
 
 /** 200 status changes a second for 10 s through the stand-in; the page's frames meanwhile. */
@@ -332,38 +374,45 @@ async function consoleFigures(
   ids: string[],
 ): Promise<Figures> {
   const figures: Figures = {};
+  const put = async (key: string, name: string, step: () => Promise<string>): Promise<void> => {
+    if (PARTS.has(name)) figures[key] = (await attempt(name, step)) ?? '—';
+  };
   // The dashboard: signed in on the root address.
-  const dash = await newPage(browser);
-  const dashCdp = await dash.context().newCDPSession(dash);
-  dash.on('crash', () => console.log('  the dashboard page crashed'));
-  const clicked = await signedInAt(dash, '/', admin);
-  const dashPainted = await attempt('dashboard', () => paintedWhen(dash, DASHBOARD_READY(n)));
-  const arrived = dashPainted === null ? null : await attempt('data arrival', () => dataArrival(dash));
-  if (dashPainted !== null && arrived !== null) {
-    figures['sign-in → data'] = ms(arrived - clicked);
-    figures['data → dashboard painted'] = ms(dashPainted - arrived);
-    figures['dashboard at rest'] = (await attempt('rest', () => atRest(dash, dashCdp))) ?? '—';
-    figures['dashboard DOM / heap'] = (await attempt('dom', () => domAndHeap(dash, dashCdp))) ?? '—';
-    figures['dashboard search key→paint'] = (await attempt('search', () => searchKeystrokes(dash))) ?? '—';
+  if (PARTS.has('dashboard')) {
+    const dash = await newPage(browser);
+    const dashCdp = await dash.context().newCDPSession(dash);
+    dash.on('crash', () => console.log('  the dashboard page crashed'));
+    const clicked = await signedInAt(dash, '/', admin);
+    const dashPainted = await attempt('dashboard', () => paintedWhen(dash, DASHBOARD_READY(n)));
+    const arrived = dashPainted === null ? null : await attempt('data arrival', () => dataArrival(dash));
+    if (dashPainted !== null && arrived !== null) {
+      figures['sign-in → data'] = ms(arrived - clicked);
+      figures['data → dashboard painted'] = ms(dashPainted - arrived);
+      await put('dashboard at rest', 'rest', () => atRest(dash, dashCdp));
+      await put('dashboard DOM / heap', 'dom', () => domAndHeap(dash, dashCdp));
+      await put('dashboard search key→paint', 'search', () => searchKeystrokes(dash));
+    }
+    await dash.context().close();
   }
-  await dash.context().close();
 
   // The Virtual Machines page: signed in on its address.
-  const vms = await newPage(browser);
-  const vmsCdp = await vms.context().newCDPSession(vms);
-  vms.on('crash', () => console.log('  the Virtual Machines page crashed'));
-  await signedInAt(vms, '/vms', admin);
-  const vmsPainted = await attempt('vms page', () => paintedWhen(vms, VMS_READY(n)));
-  const vmsArrived = vmsPainted === null ? null : await attempt('data arrival', () => dataArrival(vms));
-  if (vmsPainted !== null && vmsArrived !== null) {
-    figures['data → VMs page painted'] = ms(vmsPainted - vmsArrived);
-    figures['VMs at rest'] = (await attempt('rest', () => atRest(vms, vmsCdp))) ?? '—';
-    figures['VMs DOM / heap'] = (await attempt('dom', () => domAndHeap(vms, vmsCdp))) ?? '—';
-    figures['VMs scroll'] = (await attempt('scroll', () => scrollFrames(vms, 'table'))) ?? '—';
-    figures['VMs search key→paint'] = (await attempt('search', () => searchKeystrokes(vms))) ?? '—';
-    figures['VMs 200 pushes/s'] = (await attempt('pushes', () => pushes(vms, ids))) ?? '—';
+  if (PARTS.has('vms')) {
+    const vms = await newPage(browser);
+    const vmsCdp = await vms.context().newCDPSession(vms);
+    vms.on('crash', () => console.log('  the Virtual Machines page crashed'));
+    await signedInAt(vms, '/vms', admin);
+    const vmsPainted = await attempt('vms page', () => paintedWhen(vms, VMS_READY(n)));
+    const vmsArrived = vmsPainted === null ? null : await attempt('data arrival', () => dataArrival(vms));
+    if (vmsPainted !== null && vmsArrived !== null) {
+      figures['data → VMs page painted'] = ms(vmsPainted - vmsArrived);
+      await put('VMs at rest', 'rest', () => atRest(vms, vmsCdp));
+      await put('VMs DOM / heap', 'dom', () => domAndHeap(vms, vmsCdp));
+      await put('VMs scroll', 'scroll', () => scrollFrames(vms, 'table'));
+      await put('VMs search key→paint', 'search', () => searchKeystrokes(vms));
+      await put('VMs 200 pushes/s', 'pushes', () => pushes(vms, ids));
+    }
+    await vms.context().close();
   }
-  await vms.context().close();
   return figures;
 }
 
@@ -384,7 +433,9 @@ async function main(): Promise<void> {
       const admin = await superAdmin();
       const { ids, records } = await allIds(admin);
       console.log(`large-estate: ${n.toLocaleString('en')} workstations (${ids.length} served)`);
-      const reference = (await attempt('plain table', () => plainTable(browser, records))) ?? {};
+      const reference = PARTS.has('reference')
+        ? ((await attempt('plain table', () => plainTable(browser, records))) ?? {})
+        : {};
       for (const [k, v] of Object.entries(reference)) console.log(`  plain table ${k}: ${v}`);
       const figures = await consoleFigures(browser, admin, n, ids);
       for (const [k, v] of Object.entries(figures)) console.log(`  console ${k}: ${v}`);
