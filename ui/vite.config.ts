@@ -1,3 +1,4 @@
+import { availableParallelism } from 'node:os';
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 // The one place of build-time settings, shared with the host build.
@@ -32,6 +33,10 @@ export default defineConfig(({ command }) => {
       include: ['src/**/*.test.{ts,tsx}'],
       // Room for the waits above on a loaded machine; a passing test still ends when it is done.
       testTimeout: 30_000,
+      // The runner's default leaves a core to itself, which on two cores means one test file at a
+      // time; the runner is idle once files are transformed, so two workers there run the layer in
+      // about 70 % of the time.
+      maxWorkers: Math.max(2, availableParallelism() - 1),
       css: { modules: { classNameStrategy: 'non-scoped' } },
     },
   };
