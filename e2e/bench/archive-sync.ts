@@ -13,7 +13,7 @@ import { join } from 'node:path';
 import type { Page } from 'puppeteer-core';
 import { buildConsole, buildHost } from '../src/build.ts';
 import { startDesktop } from '../src/desktop.ts';
-import { startHost } from '../src/host.ts';
+import { startHost, submitHostSignIn } from '../src/host.ts';
 import { startStandin } from '../src/standin.ts';
 import { APP_ORIGIN, SERVICE_ORIGIN } from '../src/settings.ts';
 import { asSuperAdmin, superAdmin } from '../src/sim.ts';
@@ -138,9 +138,7 @@ async function main(): Promise<void> {
     const reducedMotion = process.env.ARCHIVE_BENCH_REDUCED_MOTION === '1';
     if (reducedMotion) await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
     await page.goto(`${APP_ORIGIN}/`);
-    await (await page.waitForSelector('#signin-email'))!.type(admin.email);
-    await (await page.waitForSelector('#signin-password'))!.type(admin.password);
-    await (await page.waitForSelector('aria/Sign In[role="button"]'))!.click();
+    await submitHostSignIn(page, admin.email, admin.password);
     const until = Date.now() + 30 * 60_000;
     for (;;) {
       const status = await asSuperAdmin<{ pendingRecordings: number }>('GET', '/api/media-archive/status');

@@ -6,7 +6,7 @@
 //
 // Uses the end-to-end run's console build and stand-in (ORVALIS_E2E_SERVICE_PORT / _CONSOLE_PORT move them).
 
-import { readFileSync, readdirSync } from 'node:fs';
+import { processTable, subtree, TICKS_PER_SECOND } from './processes.ts';
 import { chromium } from 'playwright-core';
 import { buildConsole } from '../src/build.ts';
 import { startStandin } from '../src/standin.ts';
@@ -17,34 +17,16 @@ import { eventually } from '../src/agents.ts';
 
 const MARKER = '--orvalis-live-grid-bench';
 const WINDOW_MS = 20_000;
-const TICKS_PER_SECOND = 100; // USER_HZ on Linux
 
 /** CPU seconds used so far by the console's browser: the process started with the marker and all below it. */
 function consoleBrowserCpuSeconds(): number {
-  const parent = new Map<number, number>();
-  const ticks = new Map<number, number>();
-  let root: number | null = null;
-  for (const name of readdirSync('/proc')) {
-    const pid = Number(name);
-    if (!Number.isInteger(pid)) continue;
-    try {
-      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parent.set(pid, Number(fields[1]));
-      ticks.set(pid, Number(fields[11]) + Number(fields[12])); // utime, stime
-      const cmd = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
-      if (cmd.includes(MARKER) && !cmd.includes('--type=')) root = pid;
-    } catch {
-      // the process went away meanwhile
-    }
-  }
-  if (root === null) throw new Error('the console browser is not running');
-  const inTree = (pid: number): boolean => {
-    for (let p: number | undefined = pid; p && p > 1; p = parent.get(p)) if (p === root) return true;
-    return false;
-  };
+  const table = processTable();
+  const root = [...table].find(
+    ([, row]) => row.cmdline.includes(MARKER) && !row.cmdline.includes('--type='),
+  )?.[0];
+  if (root === undefined) throw new Error('the console browser is not running');
   let total = 0;
-  for (const [pid, t] of ticks) if (inTree(pid)) total += t;
+  for (const row of subtree(table, root).values()) total += row.ticks;
   return total / TICKS_PER_SECOND;
 }
 

@@ -14,13 +14,13 @@
 // Uses the end-to-end run's console build, host build and stand-in (ORVALIS_E2E_SERVICE_PORT / _CONSOLE_PORT
 // move them; ORVALIS_E2E_HOST_BUILD uses a host built elsewhere against the same service origin).
 
-import { execFileSync } from 'node:child_process';
-import { readFileSync, readdirSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
+import { processTable, subtree, TICKS_PER_SECOND, type ProcessRow } from './processes.ts';
 import { chromium, type Browser, type Page } from 'playwright-core';
 import type { Page as HostPage } from 'puppeteer-core';
 import { buildConsole, buildHost } from '../src/build.ts';
 import { startDesktop } from '../src/desktop.ts';
-import { startHost, type RunningHost } from '../src/host.ts';
+import { startHost, type RunningHost, submitHostSignIn } from '../src/host.ts';
 import { startStandin } from '../src/standin.ts';
 import { APP_ORIGIN, CHROMIUM, CONSOLE_ORIGIN, HOST_BIN, SERVICE_ORIGIN } from '../src/settings.ts';
 import { allVms, superAdmin, type VmRecord } from '../src/sim.ts';
@@ -53,24 +53,10 @@ interface TreeMemory {
  * search by command line may find theirs.
  */
 function agentBrowserMemory(standinPid: number): TreeMemory {
-  const parent = new Map<number, number>();
-  for (const name of readdirSync('/proc')) {
-    const pid = Number(name);
-    if (!Number.isInteger(pid)) continue;
-    try {
-      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-      parent.set(pid, Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch {
-      // the process went away meanwhile
-    }
-  }
-  const below = (pid: number): boolean => {
-    for (let p = parent.get(pid); p && p > 1; p = parent.get(p)) if (p === standinPid) return true;
-    return false;
-  };
+  const below = subtree(processTable(), standinPid);
+  below.delete(standinPid);
   const out: TreeMemory = { processes: 0, ussMiB: 0, pssMiB: 0 };
-  for (const pid of parent.keys()) {
-    if (!below(pid)) continue;
+  for (const pid of below.keys()) {
     try {
       const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
       const kib = (field: string): number =>
@@ -113,45 +99,9 @@ interface CpuTime {
   all: number;
 }
 
-const TICKS_PER_SECOND = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim()) || 100;
-
-interface ProcessRow {
-  parent: number;
-  /** User and system time so far, in clock ticks. */
-  ticks: number;
-  renderer: boolean;
-}
-
-function processTable(): Map<number, ProcessRow> {
-  const table = new Map<number, ProcessRow>();
-  for (const name of readdirSync('/proc')) {
-    const pid = Number(name);
-    if (!Number.isInteger(pid)) continue;
-    try {
-      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-      // Fields after the command name: state, ppid, ... utime is the 14th field of the line, stime the 15th.
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      const cmdline = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
-      table.set(pid, {
-        parent: Number(fields[1]),
-        ticks: Number(fields[11]) + Number(fields[12]),
-        renderer: cmdline.includes('--type=renderer'),
-      });
-    } catch {
-      // the process went away meanwhile
-    }
-  }
-  return table;
-}
-
 /** Clock ticks so far of `root` and of every process below it, by process. */
 function treeTicks(root: number): Map<number, ProcessRow> {
-  const table = processTable();
-  const inTree = (pid: number): boolean => {
-    for (let p: number | undefined = pid; p && p > 1; p = table.get(p)?.parent) if (p === root) return true;
-    return false;
-  };
-  return new Map([...table].filter(([pid]) => inTree(pid)));
+  return subtree(processTable(), root);
 }
 
 /**
@@ -163,7 +113,7 @@ function cpuBetween(before: Map<number, ProcessRow>, after: Map<number, ProcessR
   for (const [pid, row] of after) {
     const seconds = (row.ticks - (before.get(pid)?.ticks ?? 0)) / TICKS_PER_SECOND;
     out.all += seconds;
-    if (row.renderer) out.renderer += seconds;
+    if (row.cmdline.includes('--type=renderer')) out.renderer += seconds;
   }
   return out;
 }
@@ -173,15 +123,8 @@ function cpuBetween(before: Map<number, ProcessRow>, after: Map<number, ProcessR
  * (the stand-in, the other child, runs the agents' browser below itself).
  */
 function benchBrowserPid(): number {
-  const table = processTable();
-  for (const [pid, row] of table) {
-    if (row.parent !== process.pid) continue;
-    try {
-      if (readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--remote-debugging-pipe')) return pid;
-    } catch {
-      // gone
-    }
-  }
+  for (const [pid, row] of processTable())
+    if (row.parent === process.pid && row.cmdline.includes('--remote-debugging-pipe')) return pid;
   throw new Error('the bench’s browser process was not found');
 }
 
@@ -230,9 +173,7 @@ async function signInHost(page: HostPage): Promise<void> {
         { timeout: 60_000 },
       );
       if ((await shown.jsonValue()) === 'page') return;
-      await (await page.waitForSelector('#signin-email'))!.type(admin.email);
-      await (await page.waitForSelector('#signin-password'))!.type(admin.password);
-      await (await page.waitForSelector('aria/Sign In[role="button"]'))!.click();
+      await submitHostSignIn(page, admin.email, admin.password);
       await page.waitForSelector('aria/Virtual Machines[role="heading"]', { timeout: 60_000 });
       return;
     } catch (error) {

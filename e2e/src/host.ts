@@ -71,3 +71,10 @@ export async function startHost(desktop: Desktop, env: NodeJS.ProcessEnv = {}): 
     throw e;
   }
 }
+
+/** Fills the console's sign-in form in the host and presses "Sign In"; what comes next is the caller's to wait for. */
+export async function submitHostSignIn(page: Page, email: string, password: string): Promise<void> {
+  await (await page.waitForSelector('#signin-email'))!.type(email);
+  await (await page.waitForSelector('#signin-password'))!.type(password);
+  await (await page.waitForSelector('aria/Sign In[role="button"]'))!.click();
+}

@@ -13,6 +13,7 @@ import { byRole, DEVICE_NAME, test } from '../../src/hostFixture.ts';
 import { APP_ORIGIN, SERVICE_ORIGIN } from '../../src/settings.ts';
 import { asSuperAdmin, sim, superAdmin } from '../../src/sim.ts';
 import { eventually } from '../../src/agents.ts';
+import { submitHostSignIn } from '../../src/host.ts';
 
 interface Pending {
   kind: string;
@@ -69,9 +70,7 @@ const sha = (file: string) => createHash('sha256').update(readFileSync(file)).di
 
 async function signIn(page: Page): Promise<void> {
   const admin = await superAdmin();
-  await (await page.waitForSelector('#signin-email'))!.type(admin.email);
-  await (await page.waitForSelector('#signin-password'))!.type(admin.password);
-  await (await byRole(page, 'button', 'Sign In'))!.click();
+  await submitHostSignIn(page, admin.email, admin.password);
   await byRole(page, 'heading', 'Dashboard');
 }
 

@@ -7,6 +7,7 @@ import { join } from 'node:path';
 import { describe, expect } from 'vitest';
 import { byRole, DEVICE_NAME, test } from '../../src/hostFixture.ts';
 import { superAdmin } from '../../src/sim.ts';
+import { submitHostSignIn } from '../../src/host.ts';
 
 const invoke = (command: string, payload?: unknown) =>
   `window.orvalisHost.invoke(${JSON.stringify(command)}, ${JSON.stringify(payload ?? {})})`;
@@ -14,9 +15,7 @@ const invoke = (command: string, payload?: unknown) =>
 describe('desktop host', () => {
   test('an administrator signs in and a reload keeps the session', async ({ page }) => {
     const admin = await superAdmin();
-    await (await page.waitForSelector('#signin-email'))!.type(admin.email);
-    await (await page.waitForSelector('#signin-password'))!.type(admin.password);
-    await (await byRole(page, 'button', 'Sign In'))!.click();
+    await submitHostSignIn(page, admin.email, admin.password);
     await byRole(page, 'heading', 'Dashboard');
     expect(await page.evaluate(() => localStorage.getItem('kendrow.hadSession'))).toBe('1');
 

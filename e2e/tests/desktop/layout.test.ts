@@ -19,6 +19,7 @@ import {
 import { APP_ORIGIN } from '../../src/settings.ts';
 import { themeScript, violationsBy } from '../../src/axe.ts';
 import { superAdmin } from '../../src/sim.ts';
+import { submitHostSignIn } from '../../src/host.ts';
 
 const ORVIN_SETTLED = `Promise.all(document.querySelector('aside[aria-label="Orvin AI"]')
   .getAnimations({ subtree: true }).map((a) => a.finished.catch(() => undefined)))`;
@@ -27,9 +28,7 @@ const WELCOMED = `[...document.querySelectorAll('h2')].some((h) => h.textContent
 
 async function signInAsSuper(page: Page): Promise<void> {
   const admin = await superAdmin();
-  await (await page.waitForSelector('#signin-email'))!.type(admin.email);
-  await (await page.waitForSelector('#signin-password'))!.type(admin.password);
-  await (await byRole(page, 'button', 'Sign In'))!.click();
+  await submitHostSignIn(page, admin.email, admin.password);
   await page.waitForFunction(WELCOMED);
 }
 

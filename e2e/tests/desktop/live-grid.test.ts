@@ -7,6 +7,7 @@ import { agents, eventually } from '../../src/agents.ts';
 import { byRole, test } from '../../src/hostFixture.ts';
 import { APP_ORIGIN } from '../../src/settings.ts';
 import { allVms, auditEvents, presence, superAdmin } from '../../src/sim.ts';
+import { submitHostSignIn } from '../../src/host.ts';
 
 const PICTURE_WAIT = 60_000;
 const FLOW_TIMEOUT = 240_000;
@@ -108,9 +109,7 @@ describe('live monitoring (desktop host)', () => {
     async ({ page }) => {
       const admin = await superAdmin();
       await page.goto(`${APP_ORIGIN}/live`);
-      await (await page.waitForSelector('#signin-email'))!.type(admin.email);
-      await (await page.waitForSelector('#signin-password'))!.type(admin.password);
-      await (await byRole(page, 'button', 'Sign In'))!.click();
+      await submitHostSignIn(page, admin.email, admin.password);
 
       const viewed = await viewOneTile(page);
       // Leaving inside the console: the sidebar takes the page away and the tile stops its session.

@@ -7,12 +7,11 @@ import { byRole, test } from '../../src/hostFixture.ts';
 import { APP_ORIGIN } from '../../src/settings.ts';
 import { asSuperAdmin, control } from '../../src/serviceApi.ts';
 import { superAdmin } from '../../src/sim.ts';
+import { submitHostSignIn } from '../../src/host.ts';
 
 async function signIn(page: Page): Promise<void> {
   const admin = await superAdmin();
-  await (await page.waitForSelector('#signin-email'))!.type(admin.email);
-  await (await page.waitForSelector('#signin-password'))!.type(admin.password);
-  await (await byRole(page, 'button', 'Sign In'))!.click();
+  await submitHostSignIn(page, admin.email, admin.password);
   await byRole(page, 'heading', 'Dashboard');
 }
 

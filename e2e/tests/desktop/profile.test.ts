@@ -5,17 +5,12 @@ import type { ElementHandle, Page } from 'puppeteer-core';
 import { describe, expect } from 'vitest';
 import { byRole, test } from '../../src/hostFixture.ts';
 import { account } from '../../src/sim.ts';
+import { submitHostSignIn } from '../../src/host.ts';
 
 const NEW_PASSWORD = 'Fresh-Start-2026';
 
 const bodyHas = (page: Page, text: string): Promise<boolean> =>
   page.evaluate((t: string) => document.body.innerText.includes(t), text);
-
-async function signIn(page: Page, email: string, password: string): Promise<void> {
-  await (await page.waitForSelector('#signin-email'))!.type(email);
-  await (await page.waitForSelector('#signin-password'))!.type(password);
-  await (await byRole(page, 'button', 'Sign In'))!.click();
-}
 
 async function openMenuEntry(page: Page, entry: string): Promise<void> {
   // A menu button: the older engine's accessibility tree calls its role a pop-up button, so by its label.
@@ -37,7 +32,7 @@ describe('own profile (desktop host)', () => {
       (a) => a.kind === 'admin' && a.status === 'Active' && !!a.mustChangePassword && !a.totpSecret,
       'administrator who must change the password',
     );
-    await signIn(page, admin.email, admin.password);
+    await submitHostSignIn(page, admin.email, admin.password);
     await page.waitForFunction(() => document.body.innerText.includes('Password change required'));
 
     await openMenuEntry(page, 'Change Password');
@@ -61,7 +56,7 @@ describe('own profile (desktop host)', () => {
 
     await openMenuEntry(page, 'Sign Out');
     await byRole(page, 'heading', 'Welcome back');
-    await signIn(page, admin.email, NEW_PASSWORD);
+    await submitHostSignIn(page, admin.email, NEW_PASSWORD);
     await byRole(page, 'heading', 'Dashboard');
     expect(await bodyHas(page, 'Password change required')).toBe(false);
   }, 150_000);

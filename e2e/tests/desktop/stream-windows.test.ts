@@ -8,6 +8,7 @@ import { agents, eventually } from '../../src/agents.ts';
 import { byRole, test } from '../../src/hostFixture.ts';
 import { APP_ORIGIN } from '../../src/settings.ts';
 import { allVms, auditEvents, presence, sim, superAdmin, type VmRecord } from '../../src/sim.ts';
+import { submitHostSignIn } from '../../src/host.ts';
 
 const PICTURE_WAIT = 45_000;
 // What a window or the service does in answer to one step (a window in front, a stop recorded).
@@ -97,9 +98,7 @@ describe('stream windows (desktop host)', () => {
       const [first, second] = [await onlineVm('Jane Doe'), await onlineVm('Kenji Watanabe')];
       const admin = await superAdmin();
       await page.goto(`${APP_ORIGIN}/vms`);
-      await (await page.waitForSelector('#signin-email'))!.type(admin.email);
-      await (await page.waitForSelector('#signin-password'))!.type(admin.password);
-      await (await byRole(page, 'button', 'Sign In'))!.click();
+      await submitHostSignIn(page, admin.email, admin.password);
       await byRole(page, 'heading', 'Virtual Machines');
 
       const streamA = await viewFromVms(page, host.browser, first);

@@ -5,6 +5,7 @@ import { agents, eventually, fullyGrantedVm } from '../../src/agents.ts';
 import { byRole, test } from '../../src/hostFixture.ts';
 import { superAdmin } from '../../src/sim.ts';
 import { harness, type EvaluatingPage } from '../../src/viewingHarness.ts';
+import { submitHostSignIn } from '../../src/host.ts';
 
 // The host and the agent both encode or decode video on a busy two-core machine.
 const SESSION_TEST_TIMEOUT = 150_000;
@@ -14,9 +15,7 @@ describe('viewing session (desktop host)', () => {
     'video with a readable clock, input reaching the agent, and one stop',
     async ({ page }) => {
       const admin = await superAdmin();
-      await (await page.waitForSelector('#signin-email'))!.type(admin.email);
-      await (await page.waitForSelector('#signin-password'))!.type(admin.password);
-      await (await byRole(page, 'button', 'Sign In'))!.click();
+      await submitHostSignIn(page, admin.email, admin.password);
       await byRole(page, 'heading', 'Dashboard');
       const view = page as unknown as EvaluatingPage;
       await harness.inject(view);
