@@ -6,7 +6,7 @@ JOBS ?= 2
 export ORVALIS_SKIP_SETUP
 
 .PHONY: setup run test bench ui host standin lint format \
-        test-host test-ui test-standin test-e2e
+        test-host test-windows test-ui test-standin test-e2e
 
 setup:
 	@if [ -z "$$ORVALIS_SKIP_SETUP" ]; then scripts/setup; fi
@@ -42,6 +42,10 @@ format: setup
 
 test-host: host
 	ctest --test-dir $(HOST_BUILD) --output-on-failure -j$(JOBS)
+
+# The Windows layer's system side, cross-built and run under Wine.
+test-windows: setup
+	BUILD=$(BUILD) JOBS=$(JOBS) scripts/test-windows
 
 test-ui: setup
 	npm run typecheck -w ui
