@@ -1,6 +1,8 @@
 # Fails when a source includes a layer it may not: core includes only core,
-# platform includes core (and itself), web includes both. main.cpp, the
-# composition root, may include anything.
+# platform includes core (and itself), web includes core and Qt, and neither
+# core nor web includes a system header. platform/windows/win32/ includes
+# only itself and the standard library (it is built without Qt). main.cpp,
+# the composition root, includes one platform header per system.
 #   cmake -DSOURCE_DIR=<host/src> -P check_layers.cmake
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "give -DSOURCE_DIR=<host/src>")
@@ -8,7 +10,7 @@ endif()
 
 set(allowed_core core)
 set(allowed_platform core platform)
-set(allowed_web core platform web)
+set(allowed_web core web)
 
 set(problems "")
 foreach(layer core platform web)
@@ -39,6 +41,43 @@ foreach(file ${files})
     file(RELATIVE_PATH shown "${SOURCE_DIR}" "${file}")
     string(APPEND problems "\n  ${shown}: ${line} (core uses no widget or web-view header)")
   endforeach()
+endforeach()
+
+# The system is reached through platform/ only.
+set(system_headers "unistd|fcntl|pwd|grp|signal|dlfcn|poll|windows|winbase|winreg|shlobj|shellapi|knownfolders|sys/[^>]*|linux/[^>]*|netinet/[^>]*")
+foreach(layer core web)
+  file(GLOB_RECURSE files "${SOURCE_DIR}/${layer}/*.cpp" "${SOURCE_DIR}/${layer}/*.h")
+  foreach(file ${files})
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*<(${system_headers})\\.h>")
+    foreach(line ${includes})
+      file(RELATIVE_PATH shown "${SOURCE_DIR}" "${file}")
+      string(APPEND problems "\n  ${shown}: ${line} (${layer} makes no system call)")
+    endforeach()
+  endforeach()
+endforeach()
+
+file(GLOB_RECURSE files "${SOURCE_DIR}/platform/windows/win32/*.cpp" "${SOURCE_DIR}/platform/windows/win32/*.h")
+foreach(file ${files})
+  file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*(\"|<Q)")
+  foreach(line ${includes})
+    if(NOT line MATCHES "\"platform/windows/win32/")
+      file(RELATIVE_PATH shown "${SOURCE_DIR}" "${file}")
+      string(APPEND problems "\n  ${shown}: ${line} (win32/ is built without Qt and the core)")
+    endif()
+  endforeach()
+endforeach()
+
+file(STRINGS "${SOURCE_DIR}/main.cpp" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"platform/")
+foreach(system linux windows)
+  set(count 0)
+  foreach(line ${includes})
+    if(line MATCHES "\"platform/${system}/")
+      math(EXPR count "${count} + 1")
+    endif()
+  endforeach()
+  if(count GREATER 1)
+    string(APPEND problems "\n  main.cpp includes ${count} headers of platform/${system} (one picks the platform)")
+  endif()
 endforeach()
 
 if(problems)

@@ -15,12 +15,12 @@
 #include "core/shell/launch_args.h"
 #include "core/shell/startup_trace.h"
 #include "core/shell/window_decisions.h"
-#include "platform/linux/app_icon.h"
-#include "platform/linux/archive_platform_linux.h"
-#include "platform/linux/quit_signals.h"
-#include "platform/linux/single_instance.h"
-#include "platform/linux/tray.h"
-#include "platform/linux/xdg_autostart.h"
+// The one platform header: the same names on every system.
+#ifdef _WIN32
+#include "platform/windows/host_platform.h"
+#else
+#include "platform/linux/host_platform.h"
+#endif
 #include "web/app_page.h"
 #include "web/engine_setup.h"
 #include "web/main_window.h"
@@ -47,12 +47,12 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("orvalis"));
   std::unique_ptr<SingleInstance> instance;
   if (!options.automationPort) {
-    instance = std::make_unique<SingleInstance>(userRuntimeFolder(), identity::kAppId);
+    instance = userSingleInstance();
     if (instance->claim({arguments, QDir::currentPath()}) == SingleInstance::Role::HandedOver) return 0;
   }
   startupMark("single instance claimed");
 
-  const RenderPlan renderPlan = prepareWebEngine(options);
+  const RenderPlan renderPlan = prepareWebEngine(options, systemEngineHost());
   // Our arguments are ours alone: none reaches the toolkit or the web engine.
   int appArgc = 1;
   QApplication app(appArgc, argv);
@@ -61,13 +61,13 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName(identity::kAppId);
   QApplication::setQuitOnLastWindowClosed(false);  // the close rule decides
   quitOnTerminationSignals();
-  chooseRenderPath(renderPlan);
+  chooseRenderPath(renderPlan, systemEngineHost());
   startupMark("render path chosen");
   if (instance) instance->acceptHandOvers();
 
   // 2. Start-at-sign-in starts this executable hidden.
-  XdgAutostart autostart(userAutostartFolder(), QApplication::applicationFilePath(),
-                         {QLatin1String(kMinimizedFlag)});
+  const std::unique_ptr<AutostartFacility> autostart =
+      userAutostart(QApplication::applicationFilePath(), {QLatin1String(kMinimizedFlag)});
 
   // 3. The archive state, empty until restored below.
   ArchiveState archive;
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   window->setCloseDecider([&archive] { return decideClose(archive.hasFolder(), Tray::available()); });
 
   // Nothing is served before the event loop runs, so the commands are all in place by then.
-  registerAutostartCommands(registry, autostart);
+  registerAutostartCommands(registry, *autostart);
   std::unique_ptr<ArchivePlatform> archivePlatform = createArchivePlatform(window.get());
   registerArchiveCommands(registry, archive, *archivePlatform);
   web.page()->load(web.startUrl());

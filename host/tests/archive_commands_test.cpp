@@ -316,5 +316,44 @@ TEST_F(ArchiveCommands, DeviceNameAndArgumentErrors) {
             needsFolder);
 }
 
+// The Linux file calls under another system's rules: the names it reserves and what it calls a
+// full path (on Windows: device names, and a drive or share with a root).
+class RuledFiles final : public ArchiveFiles {
+ public:
+  Result<std::unique_ptr<ArchiveFolderHandle>> openBelow(const QString& root,
+                                                         const QStringList& segments) override {
+    return inner.openBelow(root, segments);
+  }
+  bool isFullFolderPath(const QString& folder) const override { return folder.startsWith(fullPrefix); }
+  bool reservesName(const QString& segment) const override { return segment.toUpper() == u"CON"; }
+  bool isDirectory(const QString& path) override { return inner.isDirectory(path); }
+  Status makeFolders(const QString& path) override { return inner.makeFolders(path); }
+  Status writeWholeFile(const QString& path, QByteArrayView data, bool flush) override {
+    return inner.writeWholeFile(path, data, flush);
+  }
+  Status renameFile(const QString& from, const QString& to) override { return inner.renameFile(from, to); }
+  Status flushFolder(const QString& path) override { return inner.flushFolder(path); }
+  Status removeFile(const QString& path) override { return inner.removeFile(path); }
+  Result<QByteArray> readWholeFile(const QString& path) override { return inner.readWholeFile(path); }
+
+  ArchiveFiles& inner = linuxArchiveFiles();
+  QString fullPrefix;
+};
+
+TEST_F(ArchiveCommands, TheSystemsNameRulesComeFromItsFileLayer) {
+  RuledFiles ruled;
+  ruled.fullPrefix = archive();
+  platform.files_ = &ruled;
+  EXPECT_EQ(setFolder(temp.filePath(QStringLiteral("elsewhere"))).error(),
+            QStringLiteral("choose a full folder path"));
+  ASSERT_TRUE(setFolder(archive()).ok());
+
+  EXPECT_EQ(write(QStringLiteral("Ann/con/clip.webm"), "data").error(),
+            QStringLiteral("unsafe path segment: \"con\""));
+  EXPECT_EQ(write(QStringLiteral("Ann/CON"), "data").error(), QStringLiteral("unsafe path segment: \"CON\""));
+  EXPECT_EQ(filesUnder(archive()), QStringList());
+  EXPECT_TRUE(write(QStringLiteral("Ann/CONSOLE"), "data").ok());
+}
+
 }  // namespace
 }  // namespace orvalis

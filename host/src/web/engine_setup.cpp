@@ -1,6 +1,5 @@
 #include "web/engine_setup.h"
 
-#include <unistd.h>
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QQuickWindow>
@@ -9,7 +8,6 @@
 #include "core/app_identity.h"
 #include "core/shell/engine_flags.h"
 #include "core/shell/render_path.h"
-#include "platform/linux/graphics_probe.h"
 
 namespace orvalis {
 
@@ -36,15 +34,15 @@ QByteArray appScheme() {
   return origin.left(origin.indexOf(QStringLiteral("://"))).toLatin1();
 }
 
-RenderPlan prepareWebEngine(const LaunchOptions& options) {
+RenderPlan prepareWebEngine(const LaunchOptions& options, const EngineHost& system) {
   QWebEngineUrlScheme scheme(appScheme());
   scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
   // Secure: the page is a secure context (WebRTC, crypto). CORS-enabled: module scripts load from it.
   scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
   QWebEngineUrlScheme::registerScheme(scheme);
 
-  const QString flags =
-      composeEngineFlags({QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")), geteuid() == 0});
+  const QString flags = composeEngineFlags(
+      {QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")), system.runsAsSuperuser()});
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.toLocal8Bit());
   if (options.automationPort) {
     qputenv("QTWEBENGINE_REMOTE_DEBUGGING", "127.0.0.1:" + QByteArray::number(*options.automationPort));
@@ -52,8 +50,9 @@ RenderPlan prepareWebEngine(const LaunchOptions& options) {
     qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
   }
 
-  const RenderPlan plan = planRenderPath({qEnvironmentVariable("QT_QUICK_BACKEND"),
-                                          qEnvironmentVariable("QSG_RHI_BACKEND"), hasGraphicsDevice()});
+  const RenderPlan plan =
+      planRenderPath({qEnvironmentVariable("QT_QUICK_BACKEND"), qEnvironmentVariable("QSG_RHI_BACKEND"),
+                      system.hasGraphicsDevice()});
   if (plan == RenderPlan::Software) {
     // Settled before the application exists, so no GL library is loaded and no GL context made:
     // the shared context below would be made at once by the application object, for nothing.
@@ -72,7 +71,7 @@ RenderPlan prepareWebEngine(const LaunchOptions& options) {
   return plan;
 }
 
-void chooseRenderPath(RenderPlan plan) {
+void chooseRenderPath(RenderPlan plan, const EngineHost& system) {
   if (glIntegrationSetHere) {
     qunsetenv("QT_XCB_GL_INTEGRATION");
     qInstallMessageHandler(previousHandler);
@@ -81,7 +80,7 @@ void chooseRenderPath(RenderPlan plan) {
   std::optional<RenderPath> path;
   if (plan == RenderPlan::Software) path = RenderPath::Software;
   if (plan == RenderPlan::AskGlRenderer) {
-    renderer = glRendererName();
+    renderer = system.glRendererName();
     path = pathForRenderer(renderer);
     // The engine follows the scene graph: with the software back end it composites its frames in
     // software too and hands them over as images, so no GL context is left in the frame's path.

@@ -54,6 +54,12 @@ class ArchiveFiles {
   virtual Result<std::unique_ptr<ArchiveFolderHandle>> openBelow(const QString& root,
                                                                  const QStringList& segments) = 0;
 
+  // Whether `folder` is a full path on this system (Linux: from the root).
+  virtual bool isFullFolderPath(const QString& folder) const { return folder.startsWith(u'/'); }
+  // Names this system gives a meaning of their own (Windows: device names
+  // such as "CON"); an archive path with one is refused as unsafe. None on Linux.
+  virtual bool reservesName(const QString& /*segment*/) const { return false; }
+
   // Whole-path calls, for places the user or the system named (the archive
   // folder itself, the settings file in the data folder).
   virtual bool isDirectory(const QString& path) = 0;

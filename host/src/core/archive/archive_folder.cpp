@@ -8,7 +8,7 @@ namespace orvalis {
 
 Result<QString> acceptArchiveFolder(ArchiveState& state, const ArchivePlatform& platform,
                                     const QString& folder) {
-  if (!folder.startsWith(u'/')) return fail(QStringLiteral("choose a full folder path"));
+  if (!platform.files().isFullFolderPath(folder)) return fail(QStringLiteral("choose a full folder path"));
   if (auto made = platform.files().makeFolders(folder); !made) {
     return fail(QStringLiteral("cannot use that folder: ") + made.error());
   }

@@ -153,13 +153,17 @@ QString quoteSegment(const QString& segment) {
   return out;
 }
 
+QString unsafeSegmentError(const QString& segment) {
+  return QStringLiteral("unsafe path segment: ") + quoteSegment(segment);
+}
+
 Result<QStringList> checkArchiveSegments(const QString& path) {
   const QStringList segments = path.split(u'/');
   if (segments.size() < 1 || segments.size() > kMaxArchiveSegments) {
     return fail(QStringLiteral("path must have 1 to 6 segments"));
   }
   for (const QString& segment : segments) {
-    if (!segmentIsSafe(segment)) return fail(QStringLiteral("unsafe path segment: ") + quoteSegment(segment));
+    if (!segmentIsSafe(segment)) return fail(unsafeSegmentError(segment));
   }
   return segments;
 }

@@ -29,6 +29,9 @@ Result<QString> decodeUtf8(QByteArrayView bytes);
 // Splits and checks a decoded archive path; the error names the first bad segment.
 Result<QStringList> checkArchiveSegments(const QString& path);
 
+// The error for a segment that may not be written: "unsafe path segment: " and the quoted segment.
+QString unsafeSegmentError(const QString& segment);
+
 // A segment quoted for an error text: backslash before '"' and '\', \t \r \n,
 // other control characters and bidirectional controls as \u{hex}.
 QString quoteSegment(const QString& segment);

@@ -44,6 +44,8 @@ Result<ArchiveWriteResult> writeArchiveFile(const CommandRequest& request, const
 
   auto segments = checkArchiveSegments(decoded.value());
   if (!segments) return fail(segments.error());
+  for (const QString& segment : segments.value())
+    if (files.reservesName(segment)) return fail(unsafeSegmentError(segment));
   const QString target = joinPath(folder, segments.value().join(u'/'));
 
   auto free = freeSpace(folder);

@@ -1,12 +1,12 @@
 // Linux side of the archive store: the system queries of archive_system.h,
-// the file calls of archive_files_linux.h and Qt's folder dialog.
+// the file calls of archive_files_linux.h and the toolkit's folder picker.
 
-#include <QFileDialog>
 #include <QPointer>
 
 #include "platform/linux/archive_files_linux.h"
 #include "platform/linux/archive_platform_linux.h"
 #include "platform/linux/archive_system.h"
+#include "platform/qt/folder_picker.h"
 
 namespace orvalis {
 
@@ -25,21 +25,7 @@ class LinuxArchivePlatform final : public ArchivePlatform {
   ArchiveFiles& files() const override { return linuxArchiveFiles(); }
 
   void chooseFolder(const QString& title, std::function<void(std::optional<QString>)> done) override {
-    // Shown with open(), not exec(): the event loop, and with it every other
-    // command, keeps running while the user picks.
-    auto* dialog = new QFileDialog(dialogParent_.data(), title);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly);
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
-      const QStringList picked = dialog->selectedFiles();
-      if (result == QDialog::Accepted && !picked.isEmpty()) {
-        done(picked.first());
-      } else {
-        done(std::nullopt);
-      }
-    });
-    dialog->open();
+    pickFolder(dialogParent_.data(), title, std::move(done));
   }
 
  private:

@@ -2,10 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
-#include <memory>
 
 namespace orvalis {
 
@@ -17,24 +13,6 @@ bool hasGraphicsDevice(const QString& devRoot) {
     return true;
   return QFileInfo::exists(dev.filePath(QStringLiteral("nvidiactl"))) ||
          QFileInfo::exists(dev.filePath(QStringLiteral("nvidia0")));
-}
-
-QString glRendererName() {
-  QOpenGLContext* context = QOpenGLContext::globalShareContext();
-  std::unique_ptr<QOpenGLContext> own;
-  if (!context) {
-    own = std::make_unique<QOpenGLContext>();
-    if (!own->create()) return {};
-    context = own.get();
-  }
-  QOffscreenSurface surface;
-  surface.setFormat(context->format());
-  surface.create();
-  if (!surface.isValid() || !context->makeCurrent(&surface)) return {};
-  const auto* text = reinterpret_cast<const char*>(context->functions()->glGetString(GL_RENDERER));
-  const QString renderer = text ? QString::fromLatin1(text) : QString();
-  context->doneCurrent();
-  return renderer;
 }
 
 }  // namespace orvalis

@@ -1,4 +1,4 @@
-#include "platform/linux/tray.h"
+#include "platform/qt/tray.h"
 
 #include "core/app_identity.h"
 

@@ -1,4 +1,4 @@
-#include "platform/linux/app_icon.h"
+#include "platform/qt/app_icon.h"
 
 #include <QBuffer>
 #include <QImageReader>
