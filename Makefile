@@ -6,7 +6,7 @@ JOBS ?= 2
 export ORVALIS_SKIP_SETUP
 
 .PHONY: setup run test bench ui host standin lint format \
-        test-host test-windows test-ui test-standin test-e2e
+        package test-host test-windows test-package test-ui test-standin test-e2e
 
 setup:
 	@if [ -z "$$ORVALIS_SKIP_SETUP" ]; then scripts/setup; fi
@@ -42,6 +42,16 @@ format: setup
 
 test-host: host
 	ctest --test-dir $(HOST_BUILD) --output-on-failure -j$(JOBS)
+
+# A Debian package of the desktop program, in $(HOST_BUILD)/package.
+package: host
+	rm -f $(HOST_BUILD)/package/*.deb
+	cd $(HOST_BUILD) && cpack --config CPackConfig.cmake >/dev/null
+	@ls $(HOST_BUILD)/package/*.deb
+
+# The package unpacked into a temporary root; its program started on a private desktop.
+test-package: package
+	node --experimental-websocket --no-warnings --test --test-reporter=tap host/tests/package/package.test.mjs
 
 # The Windows layer's system side, cross-built and run under Wine.
 test-windows: setup
