@@ -6,6 +6,7 @@ import { Badge, toneOfColour } from '../kit/Badge';
 import { Button } from '../kit/Button';
 import { DataTable } from '../kit/DataTable';
 import { DestructiveActionDialog } from '../kit/DestructiveActionDialog';
+import { useCapabilityCheck } from '../frame/hooks';
 import { Panel } from '../kit/Panel';
 import { failureText } from '../kit/failure';
 import { useRequestGuard } from '../kit/useRequestGuard';
@@ -44,6 +45,7 @@ export interface AccountsPanelProps {
 
 export function AccountsPanel({ rows, role }: AccountsPanelProps): ReactElement | null {
   const guard = useRequestGuard();
+  const { capabilities } = useCapabilityCheck();
   const [state, setState] = useState<ListState>({ kind: 'loading' });
   const [adding, setAdding] = useState(false);
   const [managing, setManaging] = useState<string | null>(null);
@@ -165,6 +167,7 @@ export function AccountsPanel({ rows, role }: AccountsPanelProps): ReactElement 
         account={open}
         rows={rows}
         role={role}
+        canEditGuard={capabilities.has('ManageGitHubGuard')}
         onAccountChange={update}
         onClose={() => setManaging(null)}
       />
