@@ -2,6 +2,7 @@ import { fireEvent, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { describe, expect, it, vi } from 'vitest';
+import { ReadOnlyRegion } from '../kit/readOnly';
 import { renderInFrame } from '../test/renderInFrame';
 import { api, startServiceServer } from '../test/serviceServer';
 import { AdministratorsPage } from './AdministratorsPage';
@@ -124,6 +125,24 @@ describe('administrators page', () => {
     await user.click(within(again).getByRole('button', { name: 'Add Administrator' }));
     await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
     expect(assigned).toEqual(['a5']);
+  });
+
+  it('on a read-only Administrators tab shows everyone but offers no change', async () => {
+    serve();
+    renderInFrame(
+      <ReadOnlyRegion readOnly>
+        <AdministratorsPage />
+      </ReadOnlyRegion>,
+    );
+    expect(await screen.findByText('Bo Chen')).toBeInTheDocument();
+    expect(screen.getByRole('note')).toHaveTextContent('Read-only access');
+    expect(screen.getByRole('button', { name: 'Add Administrator' })).toBeDisabled();
+    for (const name of ['Access', 'Permissions', 'Reset Password', 'Disable']) {
+      expect(within(row('Bo Chen')).getByRole('button', { name })).toBeDisabled();
+    }
+    expect(screen.getByRole('combobox', { name: 'Organisation of Bo Chen' })).toBeDisabled();
+    // The organisation and sign-on lists still open for reading.
+    expect(screen.getByRole('button', { name: 'Organisations' })).toBeEnabled();
   });
 
   it('locks the organisation select in Access & Organisation while its save runs', async () => {

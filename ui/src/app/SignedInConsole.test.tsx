@@ -103,6 +103,25 @@ describe('console frame: sections', () => {
     expect(sidebarLabels()).not.toContain('Tolvane');
   });
 
+  it('shows a read-only tab with its data, its edit controls disabled and the note; other sections stay editable', async () => {
+    window.history.replaceState(null, '', '/vms');
+    serve({ tabs: [{ tab: 'VirtualMachines', level: 'ReadOnly' }], vms: [record('1', 'Online')] });
+    const user = userEvent.setup();
+    renderFrame('SuperAdministrator');
+    expect(await screen.findByRole('note')).toHaveTextContent('Read-only access');
+    expect(await screen.findByText('VM-1')).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: 'Add VM' })).toBeDisabled();
+    // Reading stays possible: the machine's details open.
+    expect(screen.getByRole('button', { name: 'Details' })).toBeEnabled();
+
+    await user.click(
+      within(screen.getByRole('navigation', { name: 'Sections' })).getByRole('button', { name: 'Employees' }),
+    );
+    await waitFor(() => expect(window.location.pathname).toBe('/employees'));
+    expect(await screen.findByRole('button', { name: 'Add Workstation' })).toBeEnabled();
+    expect(screen.queryByRole('note')).toBeNull();
+  });
+
   it('keeps the role defaults when the tab permissions fail to load', async () => {
     server.use(
       http.get(api('/api/tab-permissions/me'), () => HttpResponse.json({ message: 'nope' }, { status: 500 })),

@@ -224,6 +224,7 @@ function ManageBody({
               const b = BUTTONS[action];
               return (
                 <Button
+                  edits
                   key={action}
                   variant={b.variant}
                   icon={b.icon}
