@@ -107,7 +107,7 @@ describe('console frame: sections', () => {
     window.history.replaceState(null, '', '/vms');
     serve({ tabs: [{ tab: 'VirtualMachines', level: 'ReadOnly' }], vms: [record('1', 'Online')] });
     const user = userEvent.setup();
-    renderFrame('SuperAdministrator');
+    const { unmount } = renderFrame('SuperAdministrator');
     expect(await screen.findByRole('note')).toHaveTextContent('Read-only access');
     expect(await screen.findByText('VM-1')).toBeInTheDocument();
     expect(screen.getByRole('button', { name: 'Add VM' })).toBeDisabled();
@@ -120,6 +120,8 @@ describe('console frame: sections', () => {
     await waitFor(() => expect(window.location.pathname).toBe('/employees'));
     expect(await screen.findByRole('button', { name: 'Add Workstation' })).toBeEnabled();
     expect(screen.queryByRole('note')).toBeNull();
+    unmount();
+    expect(document.body.querySelectorAll('header').length).toBe(0);
   });
 
   it('keeps the role defaults when the tab permissions fail to load', async () => {
@@ -128,7 +130,8 @@ describe('console frame: sections', () => {
       http.get(api('/api/vms'), () => HttpResponse.json({ items: [], totalCount: 0 })),
     );
     renderFrame('SuperAdministrator');
-    await screen.findByText('No VMs enrolled');
+    // The top bar's pill; the dashboard repeats it once its page has loaded.
+    await within(screen.getByRole('banner')).findByText('No VMs enrolled');
     expect(sidebarLabels()).toHaveLength(13);
   });
 
@@ -166,7 +169,7 @@ describe('console frame: workstation list and banners', () => {
   it('fills the health pill from the loaded rows', async () => {
     serve({ vms: [record('1', 'Online'), record('2', 'Error'), record('3', 'online')] });
     renderFrame('SuperAdministrator');
-    expect(await screen.findByText('1 needs attention')).toBeInTheDocument();
+    expect(await within(screen.getByRole('banner')).findByText('1 needs attention')).toBeInTheDocument();
   });
 
   it('shows the red banner with "Retry", which reloads and clears it', async () => {

@@ -11,6 +11,7 @@ import { POLICY_TOGGLE_KEYS, type PolicyToggles } from '../monitoring/types';
 import { filterPolicy } from '../policies/filter/testFixtures';
 import { renderInFrame } from '../test/renderInFrame';
 import { api, startServiceServer } from '../test/serviceServer';
+import { ReadOnlyRegion } from '../kit/readOnly';
 import { EMPLOYEE_GUARD_PANEL } from './drawerPanels';
 
 const server = startServiceServer();
@@ -41,14 +42,20 @@ function serve(): void {
   );
 }
 
-async function openManage(granted: readonly string[]): Promise<HTMLElement> {
+async function openManage(
+  granted: readonly string[],
+  readOnly = false,
+  role = 'Administrator',
+): Promise<HTMLElement> {
   serve();
   renderInFrame(
-    <EmployeeGuardPanelContext.Provider value={EMPLOYEE_GUARD_PANEL}>
-      <EmployeesPage />
-    </EmployeeGuardPanelContext.Provider>,
+    <ReadOnlyRegion readOnly={readOnly}>
+      <EmployeeGuardPanelContext.Provider value={EMPLOYEE_GUARD_PANEL}>
+        <EmployeesPage />
+      </EmployeeGuardPanelContext.Provider>
+    </ReadOnlyRegion>,
     {
-      session: { role: 'Administrator' },
+      session: { role },
       access: { capabilities: { has: (name) => granted.includes(name), loaded: true } },
     },
   );
@@ -71,5 +78,11 @@ describe('the guard panel in the Manage drawer', { timeout: 20_000 }, () => {
     expect(
       within(drawer).getByText("You have read-only access to this machine's guard policy."),
     ).toBeInTheDocument();
+  });
+
+  it('on a read-only Employees tab keeps the guard and the account read-only whatever the permission', async () => {
+    const drawer = await openManage(['ManageGitHubGuard'], true, 'SuperAdministrator');
+    expect(within(drawer).getByRole('button', { name: 'Enforce (block)' })).toBeDisabled();
+    expect(within(drawer).getByRole('button', { name: 'Generate password' })).toBeDisabled();
   });
 });
