@@ -315,8 +315,9 @@ TEST_F(CommandServerLimitsTest, HalfSentHeadsAndStalledBodiesTimeOut) {
 }
 
 TEST_F(CommandServerLimitsTest, HeldHalfOpenHeadsNeverStarveARealCall) {
-  // Timeouts far beyond the test: only the cap can free the connections.
-  start({std::chrono::minutes(10), std::chrono::minutes(10), 16});
+  // Timeouts far beyond the test: only the cap can free the connections. No
+  // freshness, so each newcomer pushes out the longest waiting stranger.
+  start({std::chrono::minutes(10), std::chrono::minutes(10), 16, std::chrono::milliseconds(0)});
   std::vector<std::unique_ptr<QTcpSocket>> held;
   for (int i = 0; i < 300; ++i) {
     held.push_back(connectOne());
@@ -333,6 +334,50 @@ TEST_F(CommandServerLimitsTest, HeldHalfOpenHeadsNeverStarveARealCall) {
   EXPECT_EQ(r.body, "\"3\"");
   // The newest of the held heads are still open; the oldest were dropped.
   EXPECT_EQ(held.back()->state(), QAbstractSocket::ConnectedState);
+}
+
+TEST_F(CommandServerLimitsTest, AFloodOfHalfSentHeadsNeverEvictsAConnectionThatShowedTheSecret) {
+  start({std::chrono::minutes(10), std::chrono::minutes(10), 16, std::chrono::milliseconds(0)});
+  // The page's kept-alive connection: one call made, now idle between requests.
+  auto page = connectOne();
+  page->write(authorizedHead(3) + "xyz");
+  ASSERT_EQ(readResponse(*page).status, 200);
+
+  std::vector<std::unique_ptr<QTcpSocket>> held;
+  for (int i = 0; i < 300; ++i) {
+    held.push_back(connectOne());
+    held.back()->write("POST /invoke/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: ");
+    QCoreApplication::processEvents();
+  }
+  // The flood has pushed its own oldest out by now.
+  ASSERT_TRUE(spinUntil([&] { return held.front()->state() == QAbstractSocket::UnconnectedState; }));
+  page->write(authorizedHead(4) + "abcd");
+  const Response r = readResponse(*page);
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.body, "\"4\"");
+}
+
+TEST_F(CommandServerLimitsTest, AFloodNeverEvictsAConnectionThatHasJustArrived) {
+  // Every stranger stays fresh for the whole test; past 64 of them newcomers are turned away.
+  start({std::chrono::minutes(10), std::chrono::minutes(10), 16, std::chrono::minutes(10), 64});
+  auto real = connectOne();  // accepted, its head not sent yet
+  ASSERT_TRUE(spinUntil([&] { return server->waitingForHead() == 1; }));
+
+  std::vector<std::unique_ptr<QTcpSocket>> held;
+  for (int i = 0; i < 200; ++i) {
+    held.push_back(connectOne());
+    held.back()->write("POST /invoke/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: ");
+    QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(spinUntil([&] { return held.back()->state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_EQ(server->waitingForHead(), 64);
+
+  real->write(authorizedHead(3) + "xyz");
+  const Response r = readResponse(*real);
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.body, "\"3\"");
+  // Those in before the ceiling are still waiting; only newcomers were turned away.
+  EXPECT_EQ(held.front()->state(), QAbstractSocket::ConnectedState);
 }
 
 TEST_F(CommandServerLimitsTest, AnnouncedBodiesReserveNothingUntilTheBytesCome) {

@@ -7,7 +7,7 @@ import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { applyTheme, seriousViolations, settled } from '../../src/axe.ts';
 import { test } from '../../src/browser.ts';
 import { hubLive, sectionTitle, submitSignIn, welcomePanel } from '../../src/consolePage.ts';
-import { account, superAdmin, type DemoAccount } from '../../src/sim.ts';
+import { account, asSuperAdmin, superAdmin, type DemoAccount } from '../../src/sim.ts';
 
 async function expectAccessible(page: Page, selector: string): Promise<void> {
   for (const theme of ['light', 'dark'] as const) {
@@ -106,6 +106,39 @@ describe('administrators (browser)', () => {
         .toBe(0);
       expect(await sections.getByRole('button', { name: 'Recordings' }).count()).toBe(1);
       await other.context.close();
+    },
+  );
+
+  test(
+    'a read-only tab shows its page with the note and no way to change it',
+    { timeout: 120_000 },
+    async ({ page, consoleUrl }) => {
+      const { email, password } = await nina();
+      const admins = await asSuperAdmin<{ id: string; email: string }[]>('GET', '/api/administrators');
+      const id = admins.find((a) => a.email === email)!.id;
+      await asSuperAdmin('PUT', `/api/tab-permissions/administrator/${id}`, {
+        tab: 'Policies',
+        level: 'ReadOnly',
+      });
+
+      await page.goto(consoleUrl('/policies'));
+      await submitSignIn(page, email, password);
+      await sectionTitle(page, 'Policies').waitFor();
+      const main = page.getByRole('main');
+      await main.getByRole('note').filter({ hasText: 'Read-only access' }).waitFor();
+      const audio = page.getByRole('switch', { name: 'Audio channel' });
+      await audio.waitFor();
+      expect(await audio.isDisabled()).toBe(true);
+      expect(await page.getByRole('button', { name: 'Save changes' }).isDisabled()).toBe(true);
+      await expectAccessible(page, 'main');
+
+      // A section whose tab is not read-only keeps its controls and shows no note.
+      await page
+        .getByRole('navigation', { name: 'Sections' })
+        .getByRole('button', { name: 'Employees' })
+        .click();
+      await sectionTitle(page, 'Employees').waitFor();
+      expect(await main.getByRole('note').filter({ hasText: 'Read-only access' }).count()).toBe(0);
     },
   );
 

@@ -118,6 +118,8 @@ describe('employee accounts (browser)', () => {
 
       const drawer = page.getByRole('dialog', { name: /^Manage / });
       await settled(drawer);
+      // The machine's guard panel is part of the drawer: checked once it has loaded.
+      await drawer.getByRole('button', { name: 'Enforce (block)' }).waitFor();
       await accessibleInBothThemes(page, '[role="dialog"]');
       await drawer.getByRole('button', { name: 'Approve', exact: true }).click();
       const confirm = page.getByRole('dialog', { name: 'Approve account' });

@@ -40,6 +40,8 @@ function AccessBody({ admin, organizations, onClose, onChanged }: AccessDialogPr
   const [loadError, setLoadError] = useState<string | null>(null);
   const [attempt, setAttempt] = useState(0);
   const [savingTab, setSavingTab] = useState<TabName | null>(null);
+  // One organisation change at a time: two in flight could each roll back over the other's answer.
+  const [savingOrganization, setSavingOrganization] = useState(false);
   const [error, setError] = useState<string | null>(null);
 
   useEffect(() => {
@@ -53,9 +55,11 @@ function AccessBody({ admin, organizations, onClose, onChanged }: AccessDialogPr
   }, [guard, admin.id, admin.role, isSuper, attempt]);
 
   async function chooseOrganization(value: string): Promise<void> {
+    if (savingOrganization) return;
     const previous = organizationId;
     const next = value === '' ? null : value;
     setOrganizationId(next);
+    setSavingOrganization(true);
     setError(null);
     try {
       await assignAdministratorOrganization(admin.id, next);
@@ -63,6 +67,8 @@ function AccessBody({ admin, organizations, onClose, onChanged }: AccessDialogPr
     } catch (caught) {
       setOrganizationId(previous);
       setError(failureText(caught, 'Failed to assign administrator.'));
+    } finally {
+      setSavingOrganization(false);
     }
   }
 
@@ -106,7 +112,8 @@ function AccessBody({ admin, organizations, onClose, onChanged }: AccessDialogPr
       <Select
         label="ORGANISATION"
         value={organizationId ?? ''}
-        disabled={isSuper}
+        disabled={isSuper || savingOrganization}
+        aria-busy={savingOrganization || undefined}
         onChange={(e) => void chooseOrganization(e.target.value)}
         options={[
           { value: '', label: '— Unassigned —' },

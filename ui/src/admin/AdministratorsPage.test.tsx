@@ -1,7 +1,8 @@
-import { screen, waitFor, within } from '@testing-library/react';
+import { fireEvent, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { describe, expect, it, vi } from 'vitest';
+import { ReadOnlyRegion } from '../kit/readOnly';
 import { renderInFrame } from '../test/renderInFrame';
 import { api, startServiceServer } from '../test/serviceServer';
 import { AdministratorsPage } from './AdministratorsPage';
@@ -124,6 +125,57 @@ describe('administrators page', () => {
     await user.click(within(again).getByRole('button', { name: 'Add Administrator' }));
     await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
     expect(assigned).toEqual(['a5']);
+  });
+
+  it('on a read-only Administrators tab shows everyone but offers no change', async () => {
+    serve();
+    renderInFrame(
+      <ReadOnlyRegion readOnly>
+        <AdministratorsPage />
+      </ReadOnlyRegion>,
+    );
+    expect(await screen.findByText('Bo Chen')).toBeInTheDocument();
+    expect(screen.getByRole('note')).toHaveTextContent('Read-only access');
+    expect(screen.getByRole('button', { name: 'Add Administrator' })).toBeDisabled();
+    for (const name of ['Access', 'Permissions', 'Reset Password', 'Disable']) {
+      expect(within(row('Bo Chen')).getByRole('button', { name })).toBeDisabled();
+    }
+    expect(screen.getByRole('combobox', { name: 'Organisation of Bo Chen' })).toBeDisabled();
+    // The organisation and sign-on lists still open for reading.
+    expect(screen.getByRole('button', { name: 'Organisations' })).toBeEnabled();
+  });
+
+  it('locks the organisation select in Access & Organisation while its save runs', async () => {
+    // Two changes in flight could roll back over each other and show an organisation that is not
+    // the stored one; the second change must wait for the first answer.
+    let release: () => void = () => {};
+    const gate = new Promise<void>((resolve) => (release = resolve));
+    const sent: unknown[] = [];
+    serve([
+      http.get(api('/api/tab-permissions/administrator/a2'), () => HttpResponse.json([])),
+      http.get(api('/api/administrators/a2/capabilities'), () => HttpResponse.json({ capabilities: [] })),
+      http.put(api('/api/organizations/administrators/a2'), async ({ request }) => {
+        sent.push(((await request.json()) as { organizationId: string | null }).organizationId);
+        await gate;
+        return HttpResponse.json({ message: 'Organisation is full.' }, { status: 409 });
+      }),
+    ]);
+    const user = userEvent.setup();
+    renderInFrame(<AdministratorsPage />);
+    await screen.findByText('Bo Chen');
+    await user.click(within(row('Bo Chen')).getByRole('button', { name: 'Access' }));
+    const dialog = await screen.findByRole('dialog');
+    const select = within(dialog).getByRole('combobox', { name: 'ORGANISATION' });
+
+    await user.selectOptions(select, 'o2');
+    expect(select).toHaveValue('o2');
+    expect(select).toBeDisabled();
+    fireEvent.change(select, { target: { value: '' } });
+    release();
+    expect(await within(dialog).findByText('Organisation is full.')).toBeInTheDocument();
+    await waitFor(() => expect(select).toBeEnabled());
+    expect(select).toHaveValue('o1');
+    expect(sent).toEqual(['o2']);
   });
 
   it('keeps the data-permission switches off limits until the set loads, and Retry loads it', async () => {

@@ -11,6 +11,7 @@ import { ConfirmDialog } from '../kit/ConfirmDialog';
 import { DataTable } from '../kit/DataTable';
 import { Panel } from '../kit/Panel';
 import { failureText } from '../kit/failure';
+import { useReadOnly } from '../kit/readOnly';
 import { useGuardedLoad } from '../kit/useGuardedLoad';
 import {
   assignAdministratorOrganization,
@@ -84,7 +85,7 @@ export function AdministratorsPage(): ReactElement {
           <Button icon={<ShieldCheck size={16} />} onClick={() => setOpen({ kind: 'sso' })}>
             Single Sign-On
           </Button>
-          <Button variant="primary" icon={<Plus size={16} />} onClick={() => setOpen({ kind: 'add' })}>
+          <Button edits variant="primary" icon={<Plus size={16} />} onClick={() => setOpen({ kind: 'add' })}>
             Add Administrator
           </Button>
         </div>
@@ -240,17 +241,30 @@ function AdministratorCells({
       <td>{admin.lastLoginUtc ? new Date(admin.lastLoginUtc).toLocaleString() : 'Never'}</td>
       <td>
         <div className={styles.rowActions}>
-          <Button size="sm" variant="ghost" icon={<ShieldCheck size={14} />} onClick={() => onOpen('access')}>
+          <Button
+            edits
+            size="sm"
+            variant="ghost"
+            icon={<ShieldCheck size={14} />}
+            onClick={() => onOpen('access')}
+          >
             Access
           </Button>
-          <Button size="sm" variant="ghost" onClick={() => onOpen('permissions')}>
+          <Button edits size="sm" variant="ghost" onClick={() => onOpen('permissions')}>
             Permissions
           </Button>
-          <Button size="sm" variant="ghost" icon={<KeyRound size={14} />} onClick={() => onOpen('reset')}>
+          <Button
+            edits
+            size="sm"
+            variant="ghost"
+            icon={<KeyRound size={14} />}
+            onClick={() => onOpen('reset')}
+          >
             Reset Password
           </Button>
           {admin.status !== 'Locked' && !self && (
             <Button
+              edits
               size="sm"
               variant={admin.status === 'Disabled' ? 'ghost' : 'dangerSubtle'}
               onClick={() => onOpen('status')}
@@ -276,6 +290,7 @@ function OrganizationCell({
 }): ReactElement {
   const [pending, setPending] = useState<string | null | undefined>(undefined);
   const [error, setError] = useState<string | null>(null);
+  const readOnly = useReadOnly();
   const shown = pending !== undefined ? pending : admin.organizationId;
 
   async function assign(value: string): Promise<void> {
@@ -299,7 +314,7 @@ function OrganizationCell({
         aria-label={`Organisation of ${admin.displayName}`}
         title="Assign this administrator to an organisation (tenant)"
         value={shown ?? ''}
-        disabled={pending !== undefined}
+        disabled={pending !== undefined || readOnly}
         onChange={(e) => void assign(e.target.value)}
       >
         <option value="">Unassigned</option>

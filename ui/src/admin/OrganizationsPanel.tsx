@@ -8,6 +8,7 @@ import { TextField } from '../kit/Field';
 import { ModalDialog } from '../kit/ModalDialog';
 import { Spinner } from '../kit/Spinner';
 import { failureText } from '../kit/failure';
+import { useReadOnly } from '../kit/readOnly';
 import { useGuardedLoad } from '../kit/useGuardedLoad';
 import {
   assignMachineOrganization,
@@ -36,6 +37,7 @@ function OrganizationsBody({ onClose, onChanged }: OrganizationsPanelProps): Rea
   const orgs = useGuardedLoad(loadOrganizations, 'Failed to load organisations.', { keepData: true });
   const machines = useGuardedLoad(loadAllMachines, 'Failed to load virtual machines.', { keepData: true });
   const [name, setName] = useState('');
+  const readOnly = useReadOnly();
   const [creating, setCreating] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [shownOrg, setShownOrg] = useState<Record<string, string | null>>({});
@@ -110,6 +112,7 @@ function OrganizationsBody({ onClose, onChanged }: OrganizationsPanelProps): Rea
           }}
         />
         <Button
+          edits
           variant="primary"
           icon={<Plus size={16} />}
           busy={creating}
@@ -169,6 +172,7 @@ function OrganizationsBody({ onClose, onChanged }: OrganizationsPanelProps): Rea
                   className={styles.inlineSelect}
                   aria-label={`Organisation of ${m.name}`}
                   value={org ?? ''}
+                  disabled={readOnly}
                   onChange={(e) => void assign(m.id, e.target.value)}
                 >
                   <option value="">Unassigned</option>
@@ -241,6 +245,7 @@ function OrganizationRow({
       </span>
       <span className={styles.rowActions}>
         <Button
+          edits
           size="sm"
           variant={org.requireMfa ? 'primary' : 'ghost'}
           icon={org.requireMfa ? <ShieldCheck size={14} /> : <ShieldOff size={14} />}
@@ -254,9 +259,10 @@ function OrganizationRow({
           {org.requireMfa ? 'MFA required' : 'MFA optional'}
         </Button>
         {editing ? (
-          <IconButton label="Save name" icon={<Check size={16} />} onClick={() => void save()} />
+          <IconButton edits label="Save name" icon={<Check size={16} />} onClick={() => void save()} />
         ) : (
           <IconButton
+            edits
             label={`Rename ${org.name}`}
             icon={<Pencil size={16} />}
             onClick={() => {

@@ -77,6 +77,7 @@ function SsoBody({ onClose, onChanged }: SsoPanelProps): ReactElement {
     >
       <div>
         <Button
+          edits
           variant="primary"
           icon={<Plus size={16} />}
           onClick={() => setEditing({ id: null, form: newConnectionForm(organizations) })}
@@ -110,11 +111,13 @@ function SsoBody({ onClose, onChanged }: SsoPanelProps): ReactElement {
               </span>
               <span className={styles.rowActions}>
                 <IconButton
+                  edits
                   label={`Edit ${c.displayName}`}
                   icon={<Pencil size={16} />}
                   onClick={() => setEditing({ id: c.id, form: editConnectionForm(c) })}
                 />
                 <IconButton
+                  edits
                   label={`Delete ${c.displayName}`}
                   icon={<Trash2 size={16} />}
                   variant="dangerSubtle"

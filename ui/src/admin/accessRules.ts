@@ -1,7 +1,7 @@
 // The administrator page's fixed tables and rules: roles, statuses, tab levels, data permissions and their
 // presets, and the add form's checks. Pure, so the tables are tested apart from the dialogs.
 import type { ToneColour } from '../kit/Badge';
-import { SECTIONS, type Role, type TabLevel, type TabName } from '../frame/sections';
+import { defaultTabLevel, type Role, type TabLevel, type TabName } from '../frame/sections';
 import type { TabPermissionRecord } from './types';
 
 export interface RoleInfo {
@@ -74,10 +74,7 @@ export const TAB_LEVELS: readonly { level: TabLevel; label: string }[] = [
 
 /** The level a role has on a tab that was never set: its default sections' tabs are open to it. */
 export function roleDefaultLevel(role: string, tab: TabName): TabLevel {
-  if (role === 'SuperAdministrator') return 'ReadWrite';
-  const opens = SECTIONS.some((s) => s.tab === tab && (s.roles as readonly string[]).includes(role));
-  if (!opens) return 'None';
-  return role === 'ReadOnlyMonitor' ? 'ReadOnly' : 'ReadWrite';
+  return defaultTabLevel(role, tab);
 }
 
 /**

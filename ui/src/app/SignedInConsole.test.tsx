@@ -103,13 +103,35 @@ describe('console frame: sections', () => {
     expect(sidebarLabels()).not.toContain('Tolvane');
   });
 
+  it('shows a read-only tab with its data, its edit controls disabled and the note; other sections stay editable', async () => {
+    window.history.replaceState(null, '', '/vms');
+    serve({ tabs: [{ tab: 'VirtualMachines', level: 'ReadOnly' }], vms: [record('1', 'Online')] });
+    const user = userEvent.setup();
+    const { unmount } = renderFrame('SuperAdministrator');
+    expect(await screen.findByRole('note')).toHaveTextContent('Read-only access');
+    expect(await screen.findByText('VM-1')).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: 'Add VM' })).toBeDisabled();
+    // Reading stays possible: the machine's details open.
+    expect(screen.getByRole('button', { name: 'Details' })).toBeEnabled();
+
+    await user.click(
+      within(screen.getByRole('navigation', { name: 'Sections' })).getByRole('button', { name: 'Employees' }),
+    );
+    await waitFor(() => expect(window.location.pathname).toBe('/employees'));
+    expect(await screen.findByRole('button', { name: 'Add Workstation' })).toBeEnabled();
+    expect(screen.queryByRole('note')).toBeNull();
+    unmount();
+    expect(document.body.querySelectorAll('header').length).toBe(0);
+  });
+
   it('keeps the role defaults when the tab permissions fail to load', async () => {
     server.use(
       http.get(api('/api/tab-permissions/me'), () => HttpResponse.json({ message: 'nope' }, { status: 500 })),
       http.get(api('/api/vms'), () => HttpResponse.json({ items: [], totalCount: 0 })),
     );
     renderFrame('SuperAdministrator');
-    await screen.findByText('No VMs enrolled');
+    // The top bar's pill; the dashboard repeats it once its page has loaded.
+    await within(screen.getByRole('banner')).findByText('No VMs enrolled');
     expect(sidebarLabels()).toHaveLength(13);
   });
 
@@ -147,7 +169,7 @@ describe('console frame: workstation list and banners', () => {
   it('fills the health pill from the loaded rows', async () => {
     serve({ vms: [record('1', 'Online'), record('2', 'Error'), record('3', 'online')] });
     renderFrame('SuperAdministrator');
-    expect(await screen.findByText('1 needs attention')).toBeInTheDocument();
+    expect(await within(screen.getByRole('banner')).findByText('1 needs attention')).toBeInTheDocument();
   });
 
   it('shows the red banner with "Retry", which reloads and clears it', async () => {

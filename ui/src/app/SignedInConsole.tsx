@@ -25,9 +25,10 @@ import type { WorkstationRow } from '../workstations/types';
 import { useWorkstationList, type LoadRows } from '../workstations/useWorkstationList';
 import { useFrameFeeds } from './frameFeeds';
 import { SECTION_PAGES } from './sectionPages';
-import { DRAWER_PANELS } from './drawerPanels';
+import { DRAWER_PANELS, EMPLOYEE_GUARD_PANEL } from './drawerPanels';
 import { SETTINGS_CARDS } from './settingsCards';
 import { DrawerPanelsContext } from '../vms/drawerPanels';
+import { EmployeeGuardPanelContext } from '../employees/guardPanelSlot';
 import { useArchiveSyncWhileSignedIn } from '../archive/useArchiveSync';
 import { TOLVANE_EVENT_LIST } from './logsPanels';
 import { TolvaneEventsContext } from '../security/logsPanels';
@@ -149,11 +150,13 @@ export function SignedInConsole({
               <DrawerPanelsContext.Provider value={DRAWER_PANELS}>
                 <TolvaneEventsContext.Provider value={TOLVANE_EVENT_LIST}>
                   <SettingsCardsContext.Provider value={SETTINGS_CARDS}>
-                    <ConsoleFrame
-                      pages={SECTION_PAGES}
-                      profileDialogs={ProfileDialogs}
-                      aiPanel={OrvinPanel}
-                    />
+                    <EmployeeGuardPanelContext.Provider value={EMPLOYEE_GUARD_PANEL}>
+                      <ConsoleFrame
+                        pages={SECTION_PAGES}
+                        profileDialogs={ProfileDialogs}
+                        aiPanel={OrvinPanel}
+                      />
+                    </EmployeeGuardPanelContext.Provider>
                   </SettingsCardsContext.Provider>
                 </TolvaneEventsContext.Provider>
               </DrawerPanelsContext.Provider>

@@ -1,6 +1,8 @@
-// Which page family's panel fills each hosted tab of the workstation drawer. A tab left out shows
-// "Not available yet" until its panel is registered here.
+// Which page family's panel fills each hosted tab of the workstation drawer (a tab left out shows
+// "Not available yet" until its panel is registered here), and the guard panel of the employee page.
 import type { ReactElement } from 'react';
+import type { ComponentType } from 'react';
+import type { EmployeeGuardPanelProps } from '../employees/guardPanelSlot';
 import type { DrawerPanelProps, DrawerPanels } from '../vms/drawerPanels';
 import { MachinePolicyPanel } from '../policies/MachinePolicyPanel';
 import { RecordingsList } from '../media/RecordingsList';
@@ -19,3 +21,5 @@ export const DRAWER_PANELS: DrawerPanels = {
   report: ReportTab,
   recordings: MachineRecordings,
 };
+
+export const EMPLOYEE_GUARD_PANEL: ComponentType<EmployeeGuardPanelProps> = GuardPanel;

@@ -2,13 +2,15 @@
 // "Not available yet" until its panel is registered here.
 import type { ReactElement } from 'react';
 import { useCapabilityCheck } from '../frame/hooks';
+import { useReadOnly } from '../kit/readOnly';
 import { RetentionPanel } from '../retention/RetentionPanel';
 import type { SettingsCards } from '../settings/settingsCards';
 
 /** Both retention editors; changing them needs "ManageDataRetention". */
 function SettingsRetention(): ReactElement {
   const { capabilities } = useCapabilityCheck();
-  return <RetentionPanel canManage={capabilities.has('ManageDataRetention')} />;
+  const readOnly = useReadOnly();
+  return <RetentionPanel canManage={capabilities.has('ManageDataRetention') && !readOnly} />;
 }
 
 export const SETTINGS_CARDS: SettingsCards = { retention: SettingsRetention };

@@ -6,7 +6,9 @@ import { Badge, toneOfColour } from '../kit/Badge';
 import { Button } from '../kit/Button';
 import { DataTable } from '../kit/DataTable';
 import { DestructiveActionDialog } from '../kit/DestructiveActionDialog';
+import { useCapabilityCheck } from '../frame/hooks';
 import { Panel } from '../kit/Panel';
+import { useReadOnly } from '../kit/readOnly';
 import { failureText } from '../kit/failure';
 import { useRequestGuard } from '../kit/useRequestGuard';
 import { ApiError } from '../service/errors';
@@ -44,6 +46,8 @@ export interface AccountsPanelProps {
 
 export function AccountsPanel({ rows, role }: AccountsPanelProps): ReactElement | null {
   const guard = useRequestGuard();
+  const { capabilities } = useCapabilityCheck();
+  const readOnly = useReadOnly();
   const [state, setState] = useState<ListState>({ kind: 'loading' });
   const [adding, setAdding] = useState(false);
   const [managing, setManaging] = useState<string | null>(null);
@@ -79,7 +83,7 @@ export function AccountsPanel({ rows, role }: AccountsPanelProps): ReactElement 
       description="Create logins, hand over passwords, and set each person's guard controls."
       actions={
         manager && (
-          <Button variant="primary" icon={<UserPlus size={16} />} onClick={() => setAdding(true)}>
+          <Button edits variant="primary" icon={<UserPlus size={16} />} onClick={() => setAdding(true)}>
             Add employee
           </Button>
         )
@@ -143,6 +147,7 @@ export function AccountsPanel({ rows, role }: AccountsPanelProps): ReactElement 
                   </Button>
                   {manager && (
                     <Button
+                      edits
                       size="sm"
                       variant="dangerSubtle"
                       icon={<Trash2 size={14} />}
@@ -165,6 +170,7 @@ export function AccountsPanel({ rows, role }: AccountsPanelProps): ReactElement 
         account={open}
         rows={rows}
         role={role}
+        canEditGuard={capabilities.has('ManageGitHubGuard') && !readOnly}
         onAccountChange={update}
         onClose={() => setManaging(null)}
       />

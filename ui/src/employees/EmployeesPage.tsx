@@ -75,7 +75,7 @@ export function EmployeesPage(): ReactElement {
           {isManagerRole(role) && (
             <>
               <span className={styles.separator} aria-hidden="true" />
-              <Button variant="primary" icon={<Plus size={16} />} onClick={() => setRegistering(true)}>
+              <Button edits variant="primary" icon={<Plus size={16} />} onClick={() => setRegistering(true)}>
                 Add Workstation
               </Button>
             </>

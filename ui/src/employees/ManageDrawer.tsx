@@ -25,6 +25,7 @@ import {
   rejectEmployeeAccount,
 } from './api';
 import { PasswordHandOverBox } from './PasswordHandOverBox';
+import { useEmployeeGuardPanel } from './guardPanelSlot';
 import { accountInitials } from './people';
 import type { EmployeeAccount } from './types';
 import styles from './Employees.module.css';
@@ -96,6 +97,8 @@ export interface ManageDrawerProps {
   account: EmployeeAccount | null;
   rows: readonly WorkstationRow[];
   role: string | null;
+  /** Whether the administrator may change the account's machine guard (ManageGitHubGuard). */
+  canEditGuard?: boolean;
   onAccountChange: (account: EmployeeAccount) => void;
   onClose: () => void;
 }
@@ -104,6 +107,7 @@ export function ManageDrawer({
   account,
   rows,
   role,
+  canEditGuard = false,
   onAccountChange,
   onClose,
 }: ManageDrawerProps): ReactElement {
@@ -120,6 +124,7 @@ export function ManageDrawer({
           account={account}
           rows={rows}
           role={role}
+          canEditGuard={canEditGuard}
           onAccountChange={onAccountChange}
         />
       )}
@@ -131,8 +136,10 @@ function ManageBody({
   account,
   rows,
   role,
+  canEditGuard = false,
   onAccountChange,
 }: Omit<ManageDrawerProps, 'onClose' | 'account'> & { account: EmployeeAccount }): ReactElement {
+  const GuardPanel = useEmployeeGuardPanel();
   const [running, setRunning] = useState<AccountAction | null>(null);
   const [asking, setAsking] = useState<Confirmable | null>(null);
   const [notice, setNotice] = useState<{ tone: 'success' | 'error'; text: string } | null>(null);
@@ -217,6 +224,7 @@ function ManageBody({
               const b = BUTTONS[action];
               return (
                 <Button
+                  edits
                   key={action}
                   variant={b.variant}
                   icon={b.icon}
@@ -248,6 +256,12 @@ function ManageBody({
           </p>
         )}
       </section>
+
+      {GuardPanel && account.virtualMachineId && (
+        <section className={styles.drawerSection}>
+          <GuardPanel vmId={account.virtualMachineId} canEdit={canEditGuard} />
+        </section>
+      )}
 
       <ConfirmDialog
         open={asked !== null}

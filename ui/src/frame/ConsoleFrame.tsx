@@ -21,7 +21,7 @@ import {
 import { NavDrawer } from './NavDrawer';
 import { PageArea, type SectionPages } from './PageArea';
 import type { ProfileDialogsProps, ProfileTarget } from './profileMenu';
-import { allowedSections, type SectionId } from './sections';
+import { allowedSections, sectionLevel, type SectionId } from './sections';
 import { Sidebar } from './Sidebar';
 import { TopBar } from './TopBar';
 import { useNarrowWindow } from './useNarrowWindow';
@@ -70,6 +70,7 @@ export function ConsoleFrame({
   }, [narrow]);
 
   const allowed = useMemo(() => allowedSections(role, tabPermissions), [role, tabPermissions]);
+  const readOnly = sectionLevel(role, tabPermissions, section) === 'ReadOnly';
   const visible = useMemo(
     () => allowed.filter((id) => id !== 'tolvane' || tolvaneEnabled),
     [allowed, tolvaneEnabled],
@@ -136,7 +137,9 @@ export function ConsoleFrame({
                 onReconnect={reconnect}
                 onRetry={refresh}
               />
-              {!passwordMustChange && <PageArea section={section} allowed={allowed} pages={pages} />}
+              {!passwordMustChange && (
+                <PageArea section={section} allowed={allowed} pages={pages} readOnly={readOnly} />
+              )}
             </main>
           </div>
           {ProfileDialogs && (

@@ -1,5 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import { allowedSections, pathForSection, sectionFromPath, type TabPermission } from './sections';
+import {
+  allowedSections,
+  pathForSection,
+  sectionFromPath,
+  sectionLevel,
+  type TabPermission,
+} from './sections';
 
 describe('allowedSections', () => {
   it.each([
@@ -54,5 +60,31 @@ describe('section and address', () => {
   it('writes "/" for the dashboard and "/id" otherwise', () => {
     expect(pathForSection('dashboard')).toBe('/');
     expect(pathForSection('admins')).toBe('/admins');
+  });
+});
+
+describe('sectionLevel', () => {
+  const tabs: TabPermission[] = [
+    { tab: 'Policies', level: 'ReadOnly' },
+    { tab: 'Recordings', level: 'ReadWrite' },
+    { tab: 'Logs', level: 'Sometimes' as TabPermission['level'] },
+  ];
+  it.each([
+    ['a listed tab gives its level', 'Administrator', tabs, 'policies', 'ReadOnly'],
+    [
+      'a listed level applies to the Super Administrator too',
+      'SuperAdministrator',
+      tabs,
+      'policies',
+      'ReadOnly',
+    ],
+    ['a Read-Only Monitor may be granted more', 'ReadOnlyMonitor', tabs, 'recordings', 'ReadWrite'],
+    ['an unlisted tab takes the role default', 'Administrator', tabs, 'employees', 'ReadWrite'],
+    ["a Read-Only Monitor's default is read-only", 'ReadOnlyMonitor', null, 'employees', 'ReadOnly'],
+    ['an unknown level counts as unlisted', 'ReadOnlyMonitor', tabs, 'logs', 'ReadOnly'],
+    ['a section without a tab answers to no level', 'ReadOnlyMonitor', tabs, 'screenshots', 'ReadWrite'],
+    ['no role, no access', null, null, 'employees', 'None'],
+  ] as const)('%s', (_case, role, list, section, level) => {
+    expect(sectionLevel(role, list, section)).toBe(level);
   });
 });

@@ -34,6 +34,8 @@ export type TabName =
 
 export type TabLevel = 'None' | 'ReadOnly' | 'ReadWrite';
 
+const TAB_LEVELS: readonly string[] = ['None', 'ReadOnly', 'ReadWrite'];
+
 export interface TabPermission {
   tab: TabName;
   level: TabLevel;
@@ -102,6 +104,30 @@ export function allowedSections(
   if (!tabs || tabs.length === 0) return defaults.map((s) => s.id);
   const hidden = new Set(tabs.filter((t) => t.level === 'None').map((t) => t.tab));
   return defaults.filter((s) => s.tab === null || !hidden.has(s.tab)).map((s) => s.id);
+}
+
+/** The level a role has on a tab that its permission list does not name. */
+export function defaultTabLevel(role: string, tab: TabName): TabLevel {
+  if (role === 'SuperAdministrator') return 'ReadWrite';
+  const opens = SECTIONS.some((s) => s.tab === tab && (s.roles as readonly string[]).includes(role));
+  if (!opens) return 'None';
+  return role === 'ReadOnlyMonitor' ? 'ReadOnly' : 'ReadWrite';
+}
+
+/**
+ * How far the administrator may act on a section they may open: the level of its tab as listed, else
+ * the role's default. A section without a tab answers to no tab level.
+ */
+export function sectionLevel(
+  role: string | null | undefined,
+  tabs: readonly TabPermission[] | null,
+  id: SectionId,
+): TabLevel {
+  const tab = sectionInfo(id).tab;
+  if (tab === null) return 'ReadWrite';
+  const listed = tabs?.find((t) => t.tab === tab && TAB_LEVELS.includes(t.level));
+  if (listed) return listed.level;
+  return role ? defaultTabLevel(role, tab) : 'None';
 }
 
 // "tolvane" is read back from the address too: the sidebar writes "/tolvane", and a reload or a

@@ -9,6 +9,7 @@ import { Select } from '../kit/Field';
 import { FilterChips } from '../kit/FilterChips';
 import { failureText } from '../kit/failure';
 import { Spinner } from '../kit/Spinner';
+import { useReadOnly } from '../kit/readOnly';
 import { useRequestGuard } from '../kit/useRequestGuard';
 import { PERIODS, machineOptionLabel, periodWindow, type PeriodId } from './analytics';
 import { SummaryFigures } from './SummaryFigures';
@@ -21,7 +22,8 @@ const ALL = '';
 export function AnalyticsPage(): ReactElement {
   const { rows } = useEstate();
   const { role } = useFrameSession();
-  const canEdit = role === 'SuperAdministrator' || role === 'Administrator';
+  const readOnly = useReadOnly();
+  const canEdit = (role === 'SuperAdministrator' || role === 'Administrator') && !readOnly;
   const [vmId, setVmId] = useState(ALL);
   const [period, setPeriod] = useState<PeriodId>('week');
   const [rulesVersion, setRulesVersion] = useState(0);

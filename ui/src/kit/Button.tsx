@@ -2,9 +2,11 @@
 //   <Button variant="primary" icon={<Plus size={16} />} onClick={add}>Add VM</Button>
 //   <Button busy busyLabel="Saving…">Save</Button>            (spinner, disabled while busy)
 //   <IconButton label="Close" icon={<X size={16} />} onClick={close} />   (label is the accessible name)
+//   <Button edits onClick={save}>Save</Button>   (changes something: disabled in a read-only region)
 // Variants: primary (accent), secondary (default), ghost, subtle, danger, dangerSubtle. Sizes: sm, md, lg.
 import { forwardRef } from 'react';
 import type { ButtonHTMLAttributes, ReactElement, ReactNode } from 'react';
+import { useReadOnly } from './readOnly';
 import { Spinner } from './Spinner';
 import styles from './Button.module.css';
 
@@ -20,6 +22,8 @@ export interface ButtonProps extends ButtonHTMLAttributes<HTMLButtonElement> {
   busy?: boolean;
   busyLabel?: ReactNode;
   block?: boolean;
+  /** The button changes something, so a read-only region disables it. */
+  edits?: boolean;
 }
 
 const ICON_SIZE: Record<ButtonSize, number> = { sm: 14, md: 16, lg: 18 };
@@ -40,10 +44,12 @@ export const Button = forwardRef<HTMLButtonElement, ButtonProps>(function Button
     children,
     disabled,
     type,
+    edits = false,
     ...rest
   },
   ref,
 ): ReactElement {
+  const locked = useReadOnly() && edits;
   const classes = [buttonClassName(variant, size), block ? styles.block : '', className]
     .filter(Boolean)
     .join(' ');
@@ -52,7 +58,7 @@ export const Button = forwardRef<HTMLButtonElement, ButtonProps>(function Button
       ref={ref}
       type={type ?? 'button'}
       className={classes}
-      disabled={disabled || busy}
+      disabled={disabled || busy || locked}
       aria-busy={busy || undefined}
       {...rest}
     >
@@ -68,12 +74,15 @@ export interface IconButtonProps extends Omit<ButtonHTMLAttributes<HTMLButtonEle
   icon: ReactNode;
   variant?: ButtonVariant;
   size?: ButtonSize;
+  /** The button changes something, so a read-only region disables it. */
+  edits?: boolean;
 }
 
 export const IconButton = forwardRef<HTMLButtonElement, IconButtonProps>(function IconButton(
-  { label, icon, variant = 'ghost', size = 'md', className, title, type, ...rest },
+  { label, icon, variant = 'ghost', size = 'md', className, title, type, edits = false, disabled, ...rest },
   ref,
 ): ReactElement {
+  const locked = useReadOnly() && edits;
   return (
     <button
       ref={ref}
@@ -81,6 +90,7 @@ export const IconButton = forwardRef<HTMLButtonElement, IconButtonProps>(functio
       aria-label={label}
       title={title ?? label}
       className={[buttonClassName(variant, size), styles.icon, className].filter(Boolean).join(' ')}
+      disabled={disabled || locked}
       {...rest}
     >
       {icon}

@@ -14,6 +14,7 @@ import type { RetentionOverviewState } from '../retention/useRetentionOverview';
 import type { RetentionKind } from '../retention/types';
 import { Button } from '../kit/Button';
 import type { Notice } from '../kit/NoticeStrip';
+import { useReadOnly } from '../kit/readOnly';
 import { SelectionCheckbox } from '../kit/SelectionCheckbox';
 import type { MediaList } from './useMediaList';
 import styles from './Media.module.css';
@@ -53,6 +54,7 @@ export function MediaListHeader({
   onRefresh,
 }: MediaListHeaderProps): ReactElement {
   const { capabilities } = useCapabilityCheck();
+  const readOnly = useReadOnly();
   const [retentionOpen, setRetentionOpen] = useState(false);
   return (
     <>
@@ -88,7 +90,7 @@ export function MediaListHeader({
       <RetentionDialog
         open={retentionOpen}
         kind={kind}
-        canManage={capabilities.has('ManageDataRetention')}
+        canManage={capabilities.has('ManageDataRetention') && !readOnly}
         onClose={() => {
           setRetentionOpen(false);
           void retention.reload();

@@ -14,6 +14,7 @@ import { DestructiveActionDialog } from '../kit/DestructiveActionDialog';
 import { EmptyState } from '../kit/EmptyState';
 import { NoticeStrip, type Notice } from '../kit/NoticeStrip';
 import { Pager } from '../kit/Pager';
+import { useReadOnly } from '../kit/readOnly';
 import { SelectionBar } from '../kit/SelectionBar';
 import { SelectionCheckbox } from '../kit/SelectionCheckbox';
 import { failureText } from '../kit/failure';
@@ -39,7 +40,9 @@ const COLUMNS = ['Select', 'Recording', 'Length and size', 'Actions'] as const;
 export function RecordingsList({ vmId, employee }: RecordingsListProps): ReactElement {
   const name = employee?.trim() ? employee : 'this employee';
   const { capabilities } = useCapabilityCheck();
-  const canDelete = capabilities.has('DeleteRecordings');
+  // A read-only Recordings tab deletes nothing, whatever the data permission says.
+  const readOnly = useReadOnly();
+  const canDelete = capabilities.has('DeleteRecordings') && !readOnly;
   const retention = useRetentionOverview();
 
   const load = useCallback(

@@ -41,6 +41,7 @@ export function SaveRow({ editor, saveLabel }: { editor: PolicyEditor; saveLabel
         Reset
       </Button>
       <Button
+        edits
         variant="primary"
         icon={<Save size={16} />}
         disabled={!idle}

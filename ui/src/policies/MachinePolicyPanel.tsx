@@ -5,6 +5,7 @@
 import { useMemo } from 'react';
 import type { ReactElement } from 'react';
 import { useFrameSession } from '../frame/hooks';
+import { useReadOnly } from '../kit/readOnly';
 import { ErrorStrip, SaveRow } from './EditorParts';
 import { MACHINE_MAINTENANCE_WARNING } from './features';
 import { MaintenanceBanner } from './MaintenanceBanner';
@@ -21,7 +22,8 @@ export interface MachinePolicyPanelProps {
 
 export function MachinePolicyPanel({ vmId, canEdit }: MachinePolicyPanelProps): ReactElement {
   const { role } = useFrameSession();
-  const editable = canEdit ?? (role === 'SuperAdministrator' || role === 'Administrator');
+  const readOnly = useReadOnly();
+  const editable = !readOnly && (canEdit ?? (role === 'SuperAdministrator' || role === 'Administrator'));
   const target = useMemo<PolicyTarget>(() => ({ kind: 'vm', vmId }), [vmId]);
   const editor = usePolicyEditor(target);
 

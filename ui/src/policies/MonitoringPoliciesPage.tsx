@@ -3,6 +3,7 @@ import { useEffect, useMemo, useState } from 'react';
 import type { ReactElement } from 'react';
 import { Select } from '../kit/Field';
 import { Panel } from '../kit/Panel';
+import { useReadOnly } from '../kit/readOnly';
 import { useRequestGuard } from '../kit/useRequestGuard';
 import { loadWorkstations } from '../workstations/api';
 import type { WorkstationRecord } from '../workstations/types';
@@ -50,6 +51,7 @@ export function MonitoringPoliciesPage(): ReactElement {
     [selection],
   );
   const editor = usePolicyEditor(target);
+  const readOnly = useReadOnly();
   const machine = machines.find((m) => m.id === selection);
   const options = [
     { value: GLOBAL, label: 'Global default (all employees)' },
@@ -111,7 +113,8 @@ export function MonitoringPoliciesPage(): ReactElement {
           <PolicySwitches
             toggles={editor.edited}
             sensitiveHint="Sensitive capability — cover it in your signed monitoring policy before enabling."
-            onToggle={editor.toggle}
+            disabled={readOnly}
+            onToggle={(key) => !readOnly && editor.toggle(key)}
           />
         </Panel>
       )}

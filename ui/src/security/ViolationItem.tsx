@@ -135,11 +135,12 @@ export function ViolationItem({ violation: v, now, onClear, onTimer }: Violation
           {outstanding ? (
             <>
               {timerOffered(v) && (
-                <Button size="sm" onClick={() => onTimer(v)}>
+                <Button edits size="sm" onClick={() => onTimer(v)}>
                   Put a timer
                 </Button>
               )}
               <Button
+                edits
                 size="sm"
                 variant={v.lockoutInEffect ? 'primary' : 'secondary'}
                 onClick={() => onClear(v)}

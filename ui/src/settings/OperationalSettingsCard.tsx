@@ -6,6 +6,7 @@ import { Select } from '../kit/Field';
 import { Panel } from '../kit/Panel';
 import { Spinner } from '../kit/Spinner';
 import { useRequestGuard } from '../kit/useRequestGuard';
+import { useReadOnly } from '../kit/readOnly';
 import { useFrameSession } from '../frame/hooks';
 import { loadWorkstations } from '../workstations/api';
 import type { WorkstationRecord } from '../workstations/types';
@@ -48,7 +49,9 @@ function MachineBanner({ name, overrides }: { name: string | null; overrides: nu
 
 export function OperationalSettingsCard(): ReactElement {
   const { role } = useFrameSession();
-  const superAdmin = role === 'SuperAdministrator';
+  // Changes take a Super Administrator on a Settings tab that is not read-only.
+  const readOnly = useReadOnly();
+  const superAdmin = role === 'SuperAdministrator' && !readOnly;
   const [machines, setMachines] = useState<Machine[]>([]);
   const [selection, setSelection] = useState(GLOBAL);
   const guard = useRequestGuard();

@@ -7,6 +7,7 @@ import { Select, TextField } from '../kit/Field';
 import { Panel } from '../kit/Panel';
 import { failureText } from '../kit/failure';
 import { useRequestGuard } from '../kit/useRequestGuard';
+import { useReadOnly } from '../kit/readOnly';
 import { useFrameSession } from '../frame/hooks';
 import { loadReleases, publishRelease } from './api';
 import { EMPTY_FORM, channelTone, checkReleaseForm, type ReleaseForm } from './releases';
@@ -17,7 +18,9 @@ const EMPTY_SHA256 = 'e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b78
 
 export function SoftwareReleasesCard(): ReactElement {
   const { role } = useFrameSession();
-  const superAdmin = role === 'SuperAdministrator';
+  // Changes take a Super Administrator on a Settings tab that is not read-only.
+  const readOnly = useReadOnly();
+  const superAdmin = role === 'SuperAdministrator' && !readOnly;
   const [releases, setReleases] = useState<SoftwareRelease[] | null>(null);
   const [error, setError] = useState<string | null>(null);
   const [open, setOpen] = useState(false);

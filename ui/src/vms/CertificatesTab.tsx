@@ -58,6 +58,7 @@ export function CertificatesTab({ row, state }: { row: WorkstationRow; state: Dr
     <Section title="DEVICE CERTIFICATES">
       <div className={styles.sectionActions}>
         <Button
+          edits
           size="sm"
           variant="primary"
           icon={<Plus size={14} />}
@@ -117,7 +118,7 @@ export function CertificatesTab({ row, state }: { row: WorkstationRow; state: Dr
                   </div>
                 </div>
                 {pill === 'Active' && (
-                  <Button size="sm" className={styles.dangerText} onClick={() => setRevoking(cert)}>
+                  <Button edits size="sm" className={styles.dangerText} onClick={() => setRevoking(cert)}>
                     Revoke
                   </Button>
                 )}

@@ -40,6 +40,7 @@ export function DrawerHeader({
         {superAdmin && (
           <span title={`Force this machine's agent offline now (POST /api/vms/${row.id}/disconnect)`}>
             <Button
+              edits
               size="sm"
               className={styles.dangerText}
               icon={<PlugZap size={14} />}

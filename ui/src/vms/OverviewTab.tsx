@@ -86,6 +86,7 @@ function AgentSetup({ row, state }: { row: WorkstationRow; state: DrawerState })
   return (
     <Section title="AGENT SETUP">
       <Button
+        edits
         variant="primary"
         size="sm"
         busy={state.generating}
@@ -193,7 +194,7 @@ function DangerZone({
             </Button>
           </div>
         ) : (
-          <Button size="sm" className={styles.dangerText} onClick={() => setConfirming(true)}>
+          <Button edits size="sm" className={styles.dangerText} onClick={() => setConfirming(true)}>
             Delete machine
           </Button>
         )}

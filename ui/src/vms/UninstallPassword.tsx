@@ -82,6 +82,7 @@ export function UninstallPassword({ state }: { state: DrawerState }): ReactEleme
         )}
         {load === 'loaded' && !editing && (
           <Button
+            edits
             size="sm"
             onClick={() => {
               setText(value ?? '');

@@ -78,7 +78,7 @@ export function VirtualMachinesPage(): ReactElement {
             </>
           )}
         </h1>
-        <Button variant="primary" icon={<Plus size={16} />} onClick={() => setAdding(true)}>
+        <Button edits variant="primary" icon={<Plus size={16} />} onClick={() => setAdding(true)}>
           Add VM
         </Button>
       </header>

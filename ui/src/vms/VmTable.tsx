@@ -170,6 +170,7 @@ const VmCells = memo(function VmCells({
           </Button>
           {canDelete && (
             <Button
+              edits
               size="sm"
               variant="dangerSubtle"
               icon={<Trash2 size={14} />}

@@ -6,6 +6,7 @@ import { Dialog, Tabs } from 'radix-ui';
 import { X } from 'lucide-react';
 import { useCapabilityCheck, useFrameSession } from '../frame/hooks';
 import { Button, IconButton } from '../kit/Button';
+import { useReadOnly } from '../kit/readOnly';
 import type { WorkstationRow } from '../workstations/types';
 import { ActivityTab } from './ActivityTab';
 import { CertificatesTab } from './CertificatesTab';
@@ -64,8 +65,10 @@ function DrawerBody({
   const superAdmin = role === 'SuperAdministrator';
   const [tab, setTab] = useState<DrawerTab>('overview');
   const state = useDrawerState(row);
+  const readOnly = useReadOnly();
 
   const canEdit = (hosted: HostedTab): boolean => {
+    if (readOnly) return false;
     if (hosted === 'policy' || hosted === 'software') {
       return role === 'SuperAdministrator' || role === 'Administrator';
     }

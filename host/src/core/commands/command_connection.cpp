@@ -219,6 +219,7 @@ void CommandConnection::startRequest(const HttpRequestHead& head) {
     respondText(403, QStringLiteral("missing or wrong secret"));
     return;
   }
+  trusted_ = true;
   if (lengthText.isEmpty()) {
     closeAfterResponse_ = true;
     respondText(411, QStringLiteral("a content length is required"));

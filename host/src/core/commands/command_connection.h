@@ -30,6 +30,8 @@ class CommandConnection : public QObject {
   // Ends the connection at once, without an answer (the server's cap on
   // connections waiting for a head).
   void drop();
+  // It has made a request that carried the secret: the page's own connection.
+  bool trusted() const { return trusted_; }
 
  private:
   enum class Phase { Head, Body, Running };
@@ -58,6 +60,7 @@ class CommandConnection : public QObject {
   QByteArray body_;
   qint64 bodyLength_ = 0;
   bool closeAfterResponse_ = false;
+  bool trusted_ = false;
   // ORVALIS_TRACE_COMMANDS=1: when the head came, when the body was complete.
   QElapsedTimer traceClock_;
   qint64 bodyDoneAt_ = 0;

@@ -22,6 +22,7 @@ CommandServer::CommandServer(const CommandRegistry& registry, QString allowedOri
       allowedOrigin_(std::move(allowedOrigin)),
       secret_(makeSecret()),
       limits_(limits) {
+  clock_.start();
   connect(&server_, &QTcpServer::newConnection, this, &CommandServer::accept);
 }
 
@@ -42,16 +43,33 @@ void CommandServer::accept() {
 
 void CommandServer::startWaiting(CommandConnection* connection) {
   stopWaiting(connection);
-  waiting_.push_back(connection);
-  // Dropping the oldest keeps room for a new caller, so a flood of half-sent
-  // heads delays a real call by nothing.
-  while (int(waiting_.size()) > std::max(1, limits_.maxWaitingForHead)) {
-    CommandConnection* oldest = waiting_.front();
-    waiting_.pop_front();
-    oldest->drop();
+  waiting_.push_back({connection, clock_.elapsed(), connection->trusted()});
+  // The rules decide who yields, so a flood of half-sent heads pushes out only
+  // its own older members, never the page's connections.
+  std::vector<WaitingConnection> room;
+  room.reserve(waiting_.size());
+  for (const Waiting& w : waiting_) room.push_back({w.sinceMs, w.trusted});
+  const WaitingRoomRules rules{limits_.maxWaitingForHead, qint64(limits_.freshFor.count()),
+                               limits_.maxStrangersWaiting};
+  const std::vector<std::size_t> drop = connectionsToDrop(room, clock_.elapsed(), rules);
+  if (drop.empty()) return;
+  std::vector<CommandConnection*> dropped;
+  std::size_t index = 0;
+  auto next = drop.begin();
+  for (auto it = waiting_.begin(); it != waiting_.end() && next != drop.end(); ++index) {
+    if (index == *next) {
+      dropped.push_back(it->connection);
+      it = waiting_.erase(it);
+      ++next;
+    } else {
+      ++it;
+    }
   }
+  for (CommandConnection* c : dropped) c->drop();
 }
 
-void CommandServer::stopWaiting(CommandConnection* connection) { waiting_.remove(connection); }
+void CommandServer::stopWaiting(CommandConnection* connection) {
+  waiting_.remove_if([connection](const Waiting& w) { return w.connection == connection; });
+}
 
 }  // namespace orvalis

@@ -11,6 +11,7 @@
 // 200 with the JSON result, or an error status with the error text (text/plain).
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
@@ -18,6 +19,7 @@
 #include <list>
 
 #include "core/commands/command_registry.h"
+#include "core/commands/waiting_room.h"
 #include "core/result.h"
 
 namespace orvalis {
@@ -33,8 +35,13 @@ struct CommandServerLimits {
   std::chrono::milliseconds headTimeout{10000};
   // An authorised body may pause this long between bytes.
   std::chrono::milliseconds bodyIdleTimeout{30000};
-  // Connections still waiting for a complete head; past it the oldest is dropped.
+  // While more connections without the secret wait for a complete head, the
+  // longest waiting of those past `freshFor` is dropped.
   int maxWaitingForHead = 64;
+  // A connection that has just started waiting is not dropped for newer ones.
+  std::chrono::milliseconds freshFor{1000};
+  // Connections without the secret waiting at all; newcomers past it are closed.
+  int maxStrangersWaiting = 512;
 };
 
 class CommandServer : public QObject {
@@ -68,9 +75,15 @@ class CommandServer : public QObject {
   const QString allowedOrigin_;
   const QByteArray secret_;
   const CommandServerLimits limits_;
+  struct Waiting {
+    CommandConnection* connection;
+    qint64 sinceMs;
+    bool trusted;
+  };
+  QElapsedTimer clock_;
   // Oldest first. Declared before server_, which owns the sockets: connections
   // leave this list as server_ destroys them.
-  std::list<CommandConnection*> waiting_;
+  std::list<Waiting> waiting_;
   QTcpServer server_;
 };
 

@@ -3,6 +3,7 @@
 import type { ReactElement } from 'react';
 import { Check, RotateCcw, Save } from 'lucide-react';
 import { Button } from '../../kit/Button';
+import { useReadOnly } from '../../kit/readOnly';
 import { Panel } from '../../kit/Panel';
 import { useFrameSession } from '../../frame/hooks';
 import { ChangedMeanwhileDialog } from '../ChangedMeanwhileDialog';
@@ -57,6 +58,7 @@ function changedText(current: WebFilterPolicy): string {
 export function FilterPanel({ switches }: { switches: FilterSwitches }): ReactElement {
   const filter = useGlobalFilter();
   const { role } = useFrameSession();
+  const readOnly = useReadOnly();
   const { edited, stored } = filter;
 
   const body = (): ReactElement | null => {
@@ -74,6 +76,7 @@ export function FilterPanel({ switches }: { switches: FilterSwitches }): ReactEl
 
         <div className={styles.columns}>
           <ListArea
+            disabled={readOnly}
             label="Blocked websites"
             value={edited.blockedDomains}
             parse={lineEntries}
@@ -82,6 +85,7 @@ export function FilterPanel({ switches }: { switches: FilterSwitches }): ReactEl
             onChange={(blockedDomains) => edit({ blockedDomains })}
           />
           <ListArea
+            disabled={readOnly}
             label="Allowed exceptions"
             value={edited.allowedDomains}
             parse={lineEntries}
@@ -91,6 +95,7 @@ export function FilterPanel({ switches }: { switches: FilterSwitches }): ReactEl
           />
         </div>
         <ListArea
+          disabled={readOnly}
           label="Approved GitHub organizations"
           value={edited.approvedGitHubOrganizations}
           parse={lineEntries}
@@ -100,10 +105,16 @@ export function FilterPanel({ switches }: { switches: FilterSwitches }): ReactEl
           onChange={(approvedGitHubOrganizations) => edit({ approvedGitHubOrganizations })}
         />
         {role === 'SuperAdministrator' && (
-          <TokenEditor policy={stored} canEdit calls={globalTokenCalls} onPolicy={filter.replaceStored} />
+          <TokenEditor
+            policy={stored}
+            canEdit={!readOnly}
+            calls={globalTokenCalls}
+            onPolicy={filter.replaceStored}
+          />
         )}
 
         <EnforcementButtons
+          disabled={readOnly}
           title="Enforcement"
           labels={{ Audit: 'Audit', Enforce: 'Enforce' }}
           caption={
@@ -118,7 +129,7 @@ export function FilterPanel({ switches }: { switches: FilterSwitches }): ReactEl
           active={edited.enforcementMode === 'Enforce' && switches.gitHubAccountRestriction}
           blocked={edited.blockedDomains}
           allowed={edited.allowedDomains}
-          canEdit
+          canEdit={!readOnly}
           onBlock={(hosts) => edit({ blockedDomains: appendMissing(edited.blockedDomains, hosts) })}
         />
         {edited.enforcementMode === 'Enforce' && edited.approvedGitHubOrganizations.length === 0 && (
@@ -133,6 +144,7 @@ export function FilterPanel({ switches }: { switches: FilterSwitches }): ReactEl
           </h3>
           <div className={styles.columns}>
             <ListArea
+              disabled={readOnly}
               label="Reported applications"
               value={edited.blockedApplications}
               parse={lineEntries}
@@ -142,6 +154,7 @@ export function FilterPanel({ switches }: { switches: FilterSwitches }): ReactEl
             />
             <div>
               <ListArea
+                disabled={readOnly}
                 label="Blocked applications (lockdown)"
                 value={edited.lockdownBlockedApplications}
                 parse={lineEntries}
@@ -150,6 +163,7 @@ export function FilterPanel({ switches }: { switches: FilterSwitches }): ReactEl
                 onChange={(lockdownBlockedApplications) => edit({ lockdownBlockedApplications })}
               />
               <Button
+                edits
                 size="sm"
                 title={`Adds: ${DESKTOP_EMAIL_APPS.join(', ')}`}
                 onClick={() =>
@@ -165,6 +179,7 @@ export function FilterPanel({ switches }: { switches: FilterSwitches }): ReactEl
               </Button>
             </div>
             <ListArea
+              disabled={readOnly}
               label="Extra allowed applications"
               value={edited.lockdownAllowedApplications}
               parse={lineEntries}
@@ -178,6 +193,7 @@ export function FilterPanel({ switches }: { switches: FilterSwitches }): ReactEl
               type="checkbox"
               checked={edited.lockdownDisableFirmwareBoot}
               aria-describedby="filter-firmware-note"
+              disabled={readOnly}
               onChange={(e) => edit({ lockdownDisableFirmwareBoot: e.target.checked })}
             />
             <span>Block the Windows tools that reach firmware, boot and recovery settings</span>
@@ -203,6 +219,7 @@ export function FilterPanel({ switches }: { switches: FilterSwitches }): ReactEl
             Reset
           </Button>
           <Button
+            edits
             variant="primary"
             icon={<Save size={16} />}
             disabled={!filter.dirty || filter.malformed}
