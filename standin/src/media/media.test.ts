@@ -231,16 +231,36 @@ describe('retention', () => {
       isDefault: true,
     });
 
-    const ok = await put('super', { enabled: true, hours: 2, confirmImmediateDeletion: true });
+    // A confirmation is for the count that was shown: without it, or for another period, it is asked again.
+    const confirm = { enabled: true, confirmImmediateDeletion: true };
+    const eligible = ask.body.impact.eligibleCount;
+    expect((await put('super', { ...confirm, hours: 2 })).status).toBe(409);
+    // One more old screenshot saved after the warning: the count confirmed is no longer what would go.
+    const late = shots.find(
+      (s) => Date.parse(s.capturedUtc) < Date.now() - 3 * 3_600_000 && !old.includes(s) && s !== unsavedOld,
+    );
+    await call('/api/media-archive/receipts', 'super', {
+      body: {
+        deviceName: 'DESK-9',
+        items: [{ kind: late.kind, key: late.key, sizeBytes: late.sizeBytes, sha256: late.sha256 }],
+      },
+    });
+    const changed = await put('super', { ...confirm, hours: 2, expectedCount: eligible });
+    expect(changed.status).toBe(409);
+    expect(changed.body.impact.eligibleCount).toBe(eligible + 1);
+    expect((await put('super', { ...confirm, hours: 2, expectedCount: -1 })).status).toBe(400);
+    expect((await call('/api/data-retention')).body.screenshots.isDefault).toBe(true);
+
+    const ok = await put('super', { ...confirm, hours: 2, expectedCount: eligible + 1 });
     expect(ok.status).toBe(200);
     const swept = await postJson(`${server.url}/__sim/media/sweep`, {});
-    expect(((await swept.json()) as Json).screenshots.removed).toBe(ask.body.impact.eligibleCount);
+    expect(((await swept.json()) as Json).screenshots.removed).toBe(eligible + 1);
     for (const s of old) expect(mediaByKey(server.ctx.db, s.key)).toBeUndefined();
     expect(mediaByKey(server.ctx.db, unsavedOld.key)).toBeDefined();
 
     const view = (await call('/api/data-retention', 'monitor')).body;
     expect(view.screenshots).toMatchObject({ enabled: true, hours: 2, isDefault: false });
-    expect(view.lastScreenshotsRun.removed).toBe(ask.body.impact.eligibleCount);
+    expect(view.lastScreenshotsRun.removed).toBe(eligible + 1);
     const types = latestAudit(server.ctx.db, 10).map((e) => e.eventType);
     expect(types).toContain('ScreenshotRetentionSwept');
     expect(types).toContain('DataRetentionPolicyChanged');
