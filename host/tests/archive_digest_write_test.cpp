@@ -47,7 +47,7 @@ class FullDiskFiles : public ArchiveFiles {
                                                          const QStringList& segments) override {
     auto opened = real_.openBelow(root, segments);
     if (!opened) return fail(opened.error());
-    return std::unique_ptr<ArchiveFolderHandle>(std::make_unique<FullDiskFolder>(std::move(opened.value())));
+    return std::unique_ptr<ArchiveFolderHandle>(std::make_unique<FullDiskFolder>(std::move(opened).value()));
   }
   bool isDirectory(const QString& path) override { return real_.isDirectory(path); }
   Status makeFolders(const QString& path) override { return real_.makeFolders(path); }
@@ -99,6 +99,7 @@ class DigestWrites : public ::testing::Test {
   ScriptedArchivePlatform platform;
   ArchiveState state;
   CommandRegistry registry;
+  std::unique_ptr<ArchiveFiles> faultyFiles;
 };
 
 TEST_F(DigestWrites, BytesThatDoNotMatchTheDigestAreNeverWritten) {
@@ -152,8 +153,8 @@ TEST_F(DigestWrites, AFolderInTheWayIsSkippedLikeAFile) {
 }
 
 TEST_F(DigestWrites, AFullDiskRefusesWithTheSystemTextAndLeavesNoPartialFile) {
-  FullDiskFiles full(*platform.files_);
-  platform.files_ = &full;
+  faultyFiles = std::make_unique<FullDiskFiles>(*platform.files_);
+  platform.files_ = faultyFiles.get();
   for (const bool withDigest : {true, false}) {
     CommandRequest request{QStringLiteral("archive_write_file"), {}, QByteArray(4096, 'v'), true, {}};
     request.headers.insert(QStringLiteral("x-archive-path"), QStringLiteral("G/R/big.mp4"));
