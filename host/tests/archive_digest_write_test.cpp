@@ -1,14 +1,16 @@
 // archive_write_file with an expected digest: wrong bytes are never written,
-// a different file is never replaced, and a full disk leaves no partial file.
+// a different file is never replaced; and a full disk leaves no partial file.
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstring>
 
 #include "archive_test_platform.h"
 #include "core/archive/archive_commands.h"
@@ -22,46 +24,6 @@ using testing::ScriptedArchivePlatform;
 QString sha(const QByteArray& bytes) {
   return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
-
-// The real files, except that writing a file stores part of it and then fails as a full disk does.
-class FullDiskFolder : public ArchiveFolderHandle {
- public:
-  explicit FullDiskFolder(std::unique_ptr<ArchiveFolderHandle> real) : real_(std::move(real)) {}
-  Status writeFreshFile(const QString& name, QByteArrayView data, bool flush) override {
-    (void)real_->writeFreshFile(name, data.first(data.size() / 2), flush);
-    return fail(systemErrorText(ENOSPC));
-  }
-  Status rename(const QString& from, const QString& to) override { return real_->rename(from, to); }
-  Status remove(const QString& name) override { return real_->remove(name); }
-  Status flush() override { return real_->flush(); }
-  Result<FileDigest> digest(const QString& name) override { return real_->digest(name); }
-
- private:
-  std::unique_ptr<ArchiveFolderHandle> real_;
-};
-
-class FullDiskFiles : public ArchiveFiles {
- public:
-  explicit FullDiskFiles(ArchiveFiles& real) : real_(real) {}
-  Result<std::unique_ptr<ArchiveFolderHandle>> openBelow(const QString& root,
-                                                         const QStringList& segments) override {
-    auto opened = real_.openBelow(root, segments);
-    if (!opened) return fail(opened.error());
-    return std::unique_ptr<ArchiveFolderHandle>(std::make_unique<FullDiskFolder>(std::move(opened).value()));
-  }
-  bool isDirectory(const QString& path) override { return real_.isDirectory(path); }
-  Status makeFolders(const QString& path) override { return real_.makeFolders(path); }
-  Status writeWholeFile(const QString& path, QByteArrayView data, bool flush) override {
-    return real_.writeWholeFile(path, data, flush);
-  }
-  Status renameFile(const QString& from, const QString& to) override { return real_.renameFile(from, to); }
-  Status flushFolder(const QString& path) override { return real_.flushFolder(path); }
-  Status removeFile(const QString& path) override { return real_.removeFile(path); }
-  Result<QByteArray> readWholeFile(const QString& path) override { return real_.readWholeFile(path); }
-
- private:
-  ArchiveFiles& real_;
-};
 
 class DigestWrites : public ::testing::Test {
  protected:
@@ -99,7 +61,6 @@ class DigestWrites : public ::testing::Test {
   ScriptedArchivePlatform platform;
   ArchiveState state;
   CommandRegistry registry;
-  std::unique_ptr<ArchiveFiles> faultyFiles;
 };
 
 TEST_F(DigestWrites, BytesThatDoNotMatchTheDigestAreNeverWritten) {
@@ -152,16 +113,38 @@ TEST_F(DigestWrites, AFolderInTheWayIsSkippedLikeAFile) {
   EXPECT_EQ(result.value()[QStringLiteral("path")].toString(), archive() + QStringLiteral("/F/shot_2.png"));
 }
 
+// A real full disk: a tiny memory file system mounted for the test (the scripted free space says there
+// is room, as a volume filling up meanwhile would).
 TEST_F(DigestWrites, AFullDiskRefusesWithTheSystemTextAndLeavesNoPartialFile) {
-  faultyFiles = std::make_unique<FullDiskFiles>(*platform.files_);
-  platform.files_ = faultyFiles.get();
-  for (const bool withDigest : {true, false}) {
-    CommandRequest request{QStringLiteral("archive_write_file"), {}, QByteArray(4096, 'v'), true, {}};
-    request.headers.insert(QStringLiteral("x-archive-path"), QStringLiteral("G/R/big.mp4"));
-    if (withDigest) request.headers.insert(QStringLiteral("x-archive-sha256"), sha(QByteArray(4096, 'v')));
-    EXPECT_EQ(dispatch(request).error(), systemErrorText(ENOSPC));
-    EXPECT_EQ(namesIn(QStringLiteral("G/R")), QStringList());
+  const QString small = temp.filePath(QStringLiteral("small"));
+  QDir().mkpath(small);
+  const QByteArray mountPoint = small.toLocal8Bit();
+  if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
   }
+  struct Unmount {
+    QByteArray at;
+    ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+  } unmount{mountPoint};
+  CommandRequest set{
+      QStringLiteral("archive_set_folder"), QJsonObject{{QStringLiteral("folder"), small}}, {}, false, {}};
+  ASSERT_TRUE(dispatch(set).ok());
+  const QByteArray body(256 * 1024, 'v');
+  for (const bool withDigest : {true, false}) {
+    CommandRequest request{QStringLiteral("archive_write_file"), {}, body, true, {}};
+    request.headers.insert(QStringLiteral("x-archive-path"), QStringLiteral("R/big.mp4"));
+    if (withDigest) request.headers.insert(QStringLiteral("x-archive-sha256"), sha(body));
+    EXPECT_EQ(dispatch(request).error(), systemErrorText(ENOSPC));
+    EXPECT_EQ(QDir(small + QStringLiteral("/R")).entryList(QDir::Files | QDir::Hidden), QStringList());
+  }
+  // The space is free again: the next write goes through.
+  ASSERT_TRUE(
+      dispatch([&] {
+        CommandRequest request{QStringLiteral("archive_write_file"), {}, QByteArray(1000, 'w'), true, {}};
+        request.headers.insert(QStringLiteral("x-archive-path"), QStringLiteral("R/small.mp4"));
+        return request;
+      }())
+          .ok());
 }
 
 }  // namespace

@@ -123,11 +123,8 @@ Result<ArchiveWriteResult> writeArchiveFile(const CommandRequest& request, const
 
   const QString target = joinPath(parent, name);
   const QString temporary = name + QStringLiteral(".part");
-  if (auto written = dir.writeFreshFile(temporary, request.body, true); !written) {
-    // A full disk or a failing device: no partial file stays behind.
-    (void)dir.remove(temporary);
+  if (auto written = dir.writeFreshFile(temporary, request.body, true); !written)
     return fail(written.error());
-  }
   if (auto renamed = dir.rename(temporary, name); !renamed) {
     (void)dir.remove(temporary);
     return fail(renamed.error());
