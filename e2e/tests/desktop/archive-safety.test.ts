@@ -31,9 +31,17 @@ async function control<T>(path: string, body: unknown = {}): Promise<T> {
 }
 
 async function pending(kind: string): Promise<Pending[]> {
-  return (
-    await asSuperAdmin<{ items: Pending[] }>('GET', `/api/media-archive/pending?kind=${kind}&limit=500`)
-  ).items;
+  const items: Pending[] = [];
+  let cursor = '';
+  do {
+    const page = await asSuperAdmin<{ items: Pending[]; nextCursor: string }>(
+      'GET',
+      `/api/media-archive/pending?kind=${kind}&limit=500${cursor ? `&cursor=${encodeURIComponent(cursor)}` : ''}`,
+    );
+    items.push(...page.items);
+    cursor = page.nextCursor;
+  } while (cursor);
+  return items;
 }
 
 /** Everything but `keep` saved beforehand, as by another computer. */
@@ -131,7 +139,8 @@ describe('archive sync against a service that cannot be trusted', () => {
       writeFileSync(takenPath, 'another capture saved under the same name');
       writeFileSync(againPath, await downloadAsAdmin(again.downloadPath));
 
-      proxy.rewrite = (_method, path, answer) => {
+      proxy.rewrite = (method, path, answer) => {
+        if (method !== 'GET' || answer.status !== 200) return answer; // preflights and errors pass
         if (path.startsWith('/api/media-archive/pending')) {
           // The short body comes without a size, so only its digest can give it away.
           const page = JSON.parse(answer.body.toString()) as { items: Pending[] };
@@ -160,7 +169,7 @@ describe('archive sync against a service that cannot be trusted', () => {
       for (const item of [taken, again, shot!]) expect(await savedBy(item.key)).toBe(DEVICE_NAME);
 
       // Exactly the verified files: the other capture untouched, `taken` beside it, `again` once.
-      const numbered = takenPath.replace(/\.mp4$/, '_2.mp4');
+      const numbered = takenPath.replace(/(\.[^./]+)$/, '_2$1');
       expect(filesUnder(folder)).toEqual(
         [takenPath, numbered, againPath, join(folder, archivePathOf(shot!))].sort(),
       );
@@ -180,6 +189,9 @@ describe('archive sync against a service that cannot be trusted', () => {
           document.body.innerText,
         ),
       );
+    } catch (e) {
+      if (host) process.stderr.write(`${host.consoleLog.join('\n')}\n${host.stderr()}\n`);
+      throw e;
     } finally {
       proxy.rewrite = null;
       await host?.stop();
@@ -239,6 +251,9 @@ describe('archive sync against a service that cannot be trusted', () => {
       const files = filesUnder(folder);
       expect(files.filter((f) => f.endsWith('.part'))).toEqual([]);
       expect(files.map(sha).sort()).toEqual(items.map((i) => i.sha256).sort());
+    } catch (e) {
+      if (host) process.stderr.write(`${host.consoleLog.join('\n')}\n${host.stderr()}\n`);
+      throw e;
     } finally {
       proxy.rewrite = null;
       await host?.stop();
