@@ -204,8 +204,9 @@ describe('archive sync against a service that cannot be trusted', () => {
   }) => {
     await sim.reset();
     await control('/pause');
+    const recordings = 24;
     const items = [
-      ...(await pending('Recording')).slice(0, 24),
+      ...(await pending('Recording')).slice(0, recordings),
       ...(await pending('Screenshot')).slice(0, 12),
     ];
     await keepOnly(items);
@@ -219,13 +220,16 @@ describe('archive sync against a service that cannot be trusted', () => {
     const complete = () => filesUnder(folder).filter((f) => !f.endsWith('.part'));
     let host: RunningHost | null = null;
     try {
-      for (let round = 0; round < 3; round++) {
+      // Run 1 is killed at its first file; run 2 once every recording is written and screenshots follow
+      // (the recordings' receipts are in by then); run 3 at its first file among the screenshots.
+      const killAt = [(n: number) => n + 1, () => recordings + 2, (n: number) => n + 1];
+      for (const [round, target] of killAt.entries()) {
         host = await hostBehindProxy(desktop, round === 0 ? folder : null);
-        const before = complete().length;
+        const wanted = target(complete().length);
         await eventually(
           async () => complete().length,
-          (n) => n > before,
-          `a file written in run ${round + 1}`,
+          (n) => n >= wanted,
+          `${wanted} files written in run ${round + 1}`,
           60_000,
         );
         process.kill(host.pid, 'SIGKILL');
@@ -233,12 +237,15 @@ describe('archive sync against a service that cannot be trusted', () => {
         host = null;
         // Whatever the service counts as saved here is on disk, whole.
         const digests = new Set(complete().map(sha));
+        let savedHere = 0;
         for (const item of items) {
-          if ((await savedBy(item.key)) === DEVICE_NAME)
-            expect(digests.has(item.sha256), item.key).toBe(true);
+          if ((await savedBy(item.key)) !== DEVICE_NAME) continue;
+          savedHere++;
+          expect(digests.has(item.sha256), item.key).toBe(true);
         }
+        if (round === 1) expect(savedHere).toBeGreaterThanOrEqual(recordings);
       }
-      expect((await status()).pendingRecordings).toBeGreaterThan(0);
+      expect((await status()).pendingScreenshotFiles).toBeGreaterThan(0);
 
       host = await hostBehindProxy(desktop, null);
       await eventually(
