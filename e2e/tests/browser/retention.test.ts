@@ -22,14 +22,14 @@ describe('media retention (browser)', () => {
     async ({ page, consoleUrl }) => {
       // Something saved and old, so a shorter period has an impact.
       const [shot] = (
-        await asSuperAdmin<{ items: { kind: string; key: string; sizeBytes: number }[] }>(
+        await asSuperAdmin<{ items: { kind: string; key: string; sizeBytes: number; sha256: string }[] }>(
           'GET',
           '/api/media-archive/pending?kind=Screenshot&limit=3',
         )
       ).items;
       await asSuperAdmin('POST', '/api/media-archive/receipts', {
         deviceName: 'OFFICE-PC',
-        items: [{ kind: shot!.kind, key: shot!.key, sizeBytes: shot!.sizeBytes }],
+        items: [{ kind: shot!.kind, key: shot!.key, sizeBytes: shot!.sizeBytes, sha256: shot!.sha256 }],
       });
 
       const admin = await superAdmin();

@@ -21,6 +21,7 @@ interface Pending {
   virtualMachineId: string;
   capturedUtc: string;
   sizeBytes: number;
+  sha256: string;
   downloadPath: string;
 }
 
@@ -95,7 +96,7 @@ describe('archive sync in the desktop host', () => {
           deviceName: 'E2E-OTHER-DESK',
           items: elsewhere
             .slice(i, i + 100)
-            .map((m) => ({ kind: m.kind, key: m.key, sizeBytes: m.sizeBytes })),
+            .map((m) => ({ kind: m.kind, key: m.key, sizeBytes: m.sizeBytes, sha256: m.sha256 })),
         });
         expect(answer.rejected).toEqual([]);
       }

@@ -91,17 +91,20 @@ describe('pending list and downloads', () => {
 });
 
 describe('receipts, status and clearing', () => {
-  it('accepts matching receipts and refuses unknown keys, other kinds and other sizes with the reason', async () => {
-    const [a, b] = await allPending('Recording', 500);
+  it('accepts receipts that prove the bytes and refuses unknown keys, other kinds, sizes and digests', async () => {
+    const [a, b, c] = await allPending('Recording', 500);
     const before = (await call('/api/media-archive/status')).body;
     const res = await call('/api/media-archive/receipts', 'super', {
       body: {
         deviceName: 'DESK-7',
         items: [
-          { kind: 'Recording', key: a.key, sizeBytes: a.sizeBytes },
-          { kind: 'Recording', key: 'no-such-key', sizeBytes: 1 },
-          { kind: 'Screenshot', key: b.key, sizeBytes: b.sizeBytes },
-          { kind: 'Recording', key: b.key, sizeBytes: b.sizeBytes - 1 },
+          { kind: 'Recording', key: a.key, sizeBytes: a.sizeBytes, sha256: a.sha256.toUpperCase() },
+          { kind: 'Recording', key: 'no-such-key', sizeBytes: 1, sha256: a.sha256 },
+          { kind: 'Screenshot', key: b.key, sizeBytes: b.sizeBytes, sha256: b.sha256 },
+          { kind: 'Recording', key: b.key, sizeBytes: b.sizeBytes - 1, sha256: b.sha256 },
+          // The right size with other bytes, or no digest at all, proves nothing.
+          { kind: 'Recording', key: b.key, sizeBytes: b.sizeBytes, sha256: c.sha256 },
+          { kind: 'Recording', key: c.key, sizeBytes: c.sizeBytes },
         ],
       },
     });
@@ -111,14 +114,37 @@ describe('receipts, status and clearing', () => {
       'no-such-key: unknown key (it may have been deleted).',
       `${b.key}: is a recording, not a screenshot.`,
       `${b.key}: saved size ${b.sizeBytes - 1} bytes differs from the stored ${b.sizeBytes} bytes.`,
+      `${b.key}: the saved file's digest differs from the stored file's; it stays on the server.`,
+      "Receipt 6 is not valid: it needs kind, key, a whole sizeBytes and the file's sha256.",
     ]);
     expect(mediaByKey(server.ctx.db, b.key)!.saved_utc).toBeNull();
+    expect(mediaByKey(server.ctx.db, c.key)!.saved_utc).toBeNull();
     const after = (await call('/api/media-archive/status')).body;
     expect(after.pendingRecordings).toBe(before.pendingRecordings - 1);
     expect(after.pendingRecordingBytes).toBe(before.pendingRecordingBytes - a.sizeBytes);
     expect(after.lastSavedDevice).toBe('DESK-7');
     expect(after.serverTotalBytes).toBeGreaterThan(after.serverFreeBytes);
     expect((await allPending('Recording', 500)).some((i) => i.key === a.key)).toBe(false);
+    // Each accepted receipt is on the audit trail with the computer that saved it.
+    const saved = latestAudit(server.ctx.db, 5).filter((e) => e.eventType === 'MediaSavedToComputer');
+    expect(saved).toHaveLength(1);
+    expect(saved[0]).toMatchObject({
+      vmId: a.virtualMachineId,
+      metadata: { deviceName: 'DESK-7', key: a.key },
+    });
+  });
+
+  it("frees nothing on a read-only monitor's word: only the digest of the saved bytes counts", async () => {
+    // An item the monitor can see, with the key and size its pending list gives.
+    const item = (await call('/api/media-archive/pending?kind=Screenshot', 'monitor')).body.items[0];
+    const forged = await call('/api/media-archive/receipts', 'monitor', {
+      body: {
+        deviceName: 'NOT-SAVED',
+        items: [{ kind: item.kind, key: item.key, sizeBytes: item.sizeBytes }],
+      },
+    });
+    expect(forged.body).toMatchObject({ accepted: 0, rejected: [expect.stringMatching(/sha256/)] });
+    expect(mediaByKey(server.ctx.db, item.key)!.saved_utc).toBeNull();
   });
 
   it('clears only what was saved and captured until as-of, and only with a delete permission', async () => {
@@ -133,7 +159,7 @@ describe('receipts, status and clearing', () => {
     await call('/api/media-archive/receipts', 'super', {
       body: {
         deviceName: 'DESK-7',
-        items: saved.map((i) => ({ kind: i.kind, key: i.key, sizeBytes: i.sizeBytes })),
+        items: saved.map((i) => ({ kind: i.kind, key: i.key, sizeBytes: i.sizeBytes, sha256: i.sha256 })),
       },
     });
 
@@ -187,7 +213,7 @@ describe('retention', () => {
     await call('/api/media-archive/receipts', 'super', {
       body: {
         deviceName: 'DESK-9',
-        items: old.map((i) => ({ kind: i.kind, key: i.key, sizeBytes: i.sizeBytes })),
+        items: old.map((i) => ({ kind: i.kind, key: i.key, sizeBytes: i.sizeBytes, sha256: i.sha256 })),
       },
     });
     // Enough bytes to see the impact grow beyond what earlier tests saved.
@@ -205,16 +231,36 @@ describe('retention', () => {
       isDefault: true,
     });
 
-    const ok = await put('super', { enabled: true, hours: 2, confirmImmediateDeletion: true });
+    // A confirmation is for the count that was shown: without it, or for another period, it is asked again.
+    const confirm = { enabled: true, confirmImmediateDeletion: true };
+    const eligible = ask.body.impact.eligibleCount;
+    expect((await put('super', { ...confirm, hours: 2 })).status).toBe(409);
+    // One more old screenshot saved after the warning: the count confirmed is no longer what would go.
+    const late = shots.find(
+      (s) => Date.parse(s.capturedUtc) < Date.now() - 3 * 3_600_000 && !old.includes(s) && s !== unsavedOld,
+    );
+    await call('/api/media-archive/receipts', 'super', {
+      body: {
+        deviceName: 'DESK-9',
+        items: [{ kind: late.kind, key: late.key, sizeBytes: late.sizeBytes, sha256: late.sha256 }],
+      },
+    });
+    const changed = await put('super', { ...confirm, hours: 2, expectedCount: eligible });
+    expect(changed.status).toBe(409);
+    expect(changed.body.impact.eligibleCount).toBe(eligible + 1);
+    expect((await put('super', { ...confirm, hours: 2, expectedCount: -1 })).status).toBe(400);
+    expect((await call('/api/data-retention')).body.screenshots.isDefault).toBe(true);
+
+    const ok = await put('super', { ...confirm, hours: 2, expectedCount: eligible + 1 });
     expect(ok.status).toBe(200);
     const swept = await postJson(`${server.url}/__sim/media/sweep`, {});
-    expect(((await swept.json()) as Json).screenshots.removed).toBe(ask.body.impact.eligibleCount);
+    expect(((await swept.json()) as Json).screenshots.removed).toBe(eligible + 1);
     for (const s of old) expect(mediaByKey(server.ctx.db, s.key)).toBeUndefined();
     expect(mediaByKey(server.ctx.db, unsavedOld.key)).toBeDefined();
 
     const view = (await call('/api/data-retention', 'monitor')).body;
     expect(view.screenshots).toMatchObject({ enabled: true, hours: 2, isDefault: false });
-    expect(view.lastScreenshotsRun.removed).toBe(ask.body.impact.eligibleCount);
+    expect(view.lastScreenshotsRun.removed).toBe(eligible + 1);
     const types = latestAudit(server.ctx.db, 10).map((e) => e.eventType);
     expect(types).toContain('ScreenshotRetentionSwept');
     expect(types).toContain('DataRetentionPolicyChanged');

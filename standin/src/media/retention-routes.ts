@@ -39,17 +39,25 @@ export async function retentionRoutes(app: FastifyInstance, ctx: AppContext): Pr
       const body = bodyObject(request.body);
       const { enabled, hours } = body;
       const confirm = body.confirmImmediateDeletion ?? false;
+      const expected = body.expectedCount;
       if (typeof enabled !== 'boolean') throw badRequest('enabled must be true or false.');
       if (typeof confirm !== 'boolean') throw badRequest('confirmImmediateDeletion must be true or false.');
+      if (
+        expected !== undefined &&
+        (typeof expected !== 'number' || !Number.isSafeInteger(expected) || expected < 0)
+      )
+        throw badRequest('expectedCount must be a whole number.');
       if (typeof hours !== 'number' || !Number.isInteger(hours) || hours < MIN_HOURS || hours > MAX_HOURS)
         throw badRequest(`hours must be a whole number from ${MIN_HOURS} to ${MAX_HOURS}.`);
       const now = ctx.sim.clock.now();
       const before = policyOf(ctx.db, kind);
       // Only a change that widens what the cleanup may take asks first; the same or a longer period never does.
+      // A confirmation holds only for the count it was given for: when the cleanup would now take a
+      // different number (another period, more saved since), the administrator must look again.
       const widens = enabled && (!before.enabled || hours < before.hours);
-      if (widens && !confirm) {
+      if (widens) {
         const impact = impactOf(ctx.db, kind, hours, now);
-        if (impact.eligibleCount > 0) {
+        if (impact.eligibleCount > 0 && (!confirm || expected !== impact.eligibleCount)) {
           return reply.code(409).send({
             ...errorBody(
               409,
@@ -72,6 +80,7 @@ export async function retentionRoutes(app: FastifyInstance, ctx: AppContext): Pr
           previousEnabled: before.enabled,
           previousHours: before.hours,
           confirmedImmediateDeletion: confirm,
+          confirmedCount: confirm ? (expected ?? null) : null,
         },
         at: now,
       });

@@ -92,8 +92,16 @@ interface Receipt {
   kind: string;
   key: string;
   sizeBytes: number;
+  sha256: string;
 }
 
+const SHA256_TEXT = /^[0-9a-f]{64}$/i;
+
+/**
+ * Marks media saved on a computer. A receipt proves the bytes: its size and digest must be those of the
+ * stored file, or the item stays waiting (and is never swept). Every accepted receipt is audited with
+ * the device that saved it.
+ */
 function receipts(ctx: AppContext, request: FastifyRequest): object {
   const body = bodyObject(request.body);
   const device = checkStoredText(requiredString(body, 'deviceName', 'deviceName').trim(), 'deviceName');
@@ -115,9 +123,13 @@ function receipts(ctx: AppContext, request: FastifyRequest): object {
         typeof r.kind !== 'string' ||
         typeof r.sizeBytes !== 'number' ||
         !Number.isSafeInteger(r.sizeBytes) ||
-        r.sizeBytes < 0
+        r.sizeBytes < 0 ||
+        typeof r.sha256 !== 'string' ||
+        !SHA256_TEXT.test(r.sha256)
       ) {
-        rejected.push(`Receipt ${i + 1} is not valid: it needs kind, key and a whole sizeBytes.`);
+        rejected.push(
+          `Receipt ${i + 1} is not valid: it needs kind, key, a whole sizeBytes and the file's sha256.`,
+        );
         return;
       }
       const row = mediaByKey(ctx.db, r.key);
@@ -129,8 +141,26 @@ function receipts(ctx: AppContext, request: FastifyRequest): object {
         rejected.push(
           `${r.key}: saved size ${r.sizeBytes} bytes differs from the stored ${row.size_bytes} bytes.`,
         );
+      } else if (row.sha256 !== r.sha256.toLowerCase()) {
+        rejected.push(
+          `${r.key}: the saved file's digest differs from the stored file's; it stays on the server.`,
+        );
       } else {
         markSaved(ctx.db, row.key, device, now);
+        recordAudit(ctx.db, {
+          eventType: 'MediaSavedToComputer',
+          actorId: admin.id,
+          vmId: row.vm_id,
+          sourceAddress: request.ip,
+          metadata: {
+            deviceName: device,
+            kind: row.kind,
+            key: row.key,
+            sizeBytes: row.size_bytes,
+            sha256: row.sha256,
+          },
+          at: now,
+        });
         accepted++;
       }
     });

@@ -11,8 +11,14 @@
 // stop-at-first-failure pass: an item that fails is skipped for this pass so it cannot hold back the
 // items behind it (the backoff then applies only when nothing at all could be saved); receipts already
 // collected are sent before a failing pass ends; and names follow the host's segment rules (layout.ts).
+//
+// Nothing is receipted unless the file on disk is proven to be the service's: every write names the
+// digest the service listed (or, when it listed none, the digest of what was downloaded), the host
+// refuses bytes that do not match it and never replaces a different file, and the receipt carries the
+// digest the host read back, which the service compares with what it stores.
 
 import * as api from './api';
+import { isSha256, sha256Hex } from './digest';
 import { archivePathOf } from './layout';
 import * as host from '../host/commands';
 import type {
@@ -32,6 +38,8 @@ export const PAGE_LIMIT = 100;
 
 export const NO_FOLDER = 'Choose a folder to save to first.';
 const WRITE_PREFIX = 'Could not save a file to this computer: ';
+/** The host's refusal of bytes that do not match the digest they were sent with. */
+export const HOST_DIGEST_REFUSAL = "the file's content does not match its digest";
 
 /** What the engine asks of the service. */
 export interface SyncService {
@@ -47,7 +55,14 @@ export interface SyncHost {
   getFolder(): Promise<string | null>;
   chooseFolder(): Promise<string | null>;
   deviceName(): Promise<string>;
-  writeFile(archivePath: string, bytes: Blob): Promise<{ size: number }>;
+  /** With `sha256`, refuses other bytes and never replaces a different file (see host/commands). */
+  writeFile(archivePath: string, bytes: Blob, sha256: string): Promise<WrittenFile>;
+}
+
+export interface WrittenFile {
+  size: number;
+  sha256: string;
+  path: string;
 }
 
 export interface SyncTimers {
@@ -72,7 +87,7 @@ const hostDefaults: SyncHost = {
   getFolder: host.archiveGetFolder,
   chooseFolder: host.archiveChooseFolder,
   deviceName: host.deviceName,
-  writeFile: (path, bytes) => host.archiveWriteFile(path, bytes),
+  writeFile: (path, bytes, sha256) => host.archiveWriteFile(path, bytes, sha256),
 };
 
 const timerDefaults: SyncTimers = {
@@ -82,6 +97,9 @@ const timerDefaults: SyncTimers = {
 };
 
 const messageOf = (e: unknown): string => (e instanceof Error ? e.message : String(e));
+
+const mismatchText = (archivePath: string): string =>
+  `${archivePath} was not saved: what the server sent does not match its listed digest; it will be retried.`;
 
 /** Per pass: what it saved, what it had to skip, and the receipts not yet sent. */
 interface PassTally {
@@ -263,20 +281,27 @@ export class ArchiveSync {
         `A ${kind.toLowerCase()} downloaded incompletely (${bytes.size} of ${item.sizeBytes} bytes); it will be retried.`,
       );
     }
-    let written: { size: number };
+    const archivePath = archivePathOf(item);
+    const listed = isSha256(item.sha256) ? item.sha256.toLowerCase() : null;
+    // Without a listed digest the download's own digest still keeps the host from replacing another
+    // file; the service then judges the receipt's digest against what it stores.
+    const expected = listed ?? (await sha256Hex(bytes));
+    let written: WrittenFile;
     try {
-      written = await this.host.writeFile(archivePathOf(item), bytes);
+      written = await this.host.writeFile(archivePath, bytes, expected);
     } catch (e) {
-      throw new Error(`${WRITE_PREFIX}${messageOf(e)}`);
+      const message = messageOf(e);
+      if (message === HOST_DIGEST_REFUSAL) throw new Error(mismatchText(archivePath));
+      throw new Error(`${WRITE_PREFIX}${message}`);
     }
-    if (written.size !== bytes.size) {
+    if (written.size !== bytes.size || written.sha256.toLowerCase() !== expected) {
       throw new Error('A saved file does not match what was downloaded; it will be retried.');
     }
     this.update({
       savedThisSession: this.state.savedThisSession + 1,
       savedBytesThisSession: this.state.savedBytesThisSession + written.size,
     });
-    return { kind, key: item.key, sizeBytes: written.size };
+    return { kind, key: item.key, sizeBytes: written.size, sha256: written.sha256.toLowerCase() };
   }
 
   /** Sends the collected receipts; refused ones count as files not saved, with the service's reason. */

@@ -14,6 +14,8 @@ export interface PendingMediaItem {
   /** May be empty. */
   fileExtension: string;
   sizeBytes: number | null;
+  /** SHA-256 of the stored file (hexadecimal), when the service lists it. */
+  sha256?: string | null;
   /** A service path to GET the bytes from. */
   downloadPath: string;
 }
@@ -41,6 +43,8 @@ export interface Receipt {
   key: string;
   /** The size the host reported for the saved file. */
   sizeBytes: number;
+  /** The digest the host computed of the saved file, as read back from disk: the proof of the bytes. */
+  sha256: string;
 }
 
 export interface ReceiptAnswer {

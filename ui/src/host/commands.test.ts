@@ -47,6 +47,11 @@ describe('host bridge', () => {
     expect(invoke).toHaveBeenCalledWith('archive_write_file', bytes, {
       headers: { 'x-archive-path': 'Zo%C3%AB%20Ng%2F2024-05-01%2FRecordings%2Fa%20b.mp4' },
     });
+    const digest = 'e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855';
+    await archiveWriteFile('a.mp4', bytes, digest);
+    expect(invoke).toHaveBeenLastCalledWith('archive_write_file', bytes, {
+      headers: { 'x-archive-path': 'a.mp4', 'x-archive-sha256': digest },
+    });
   });
 
   it.each([

@@ -49,13 +49,17 @@ export function archiveFreeSpace(): Promise<number> {
 
 /**
  * Writes raw bytes to `archivePath` ("/"-separated segments inside the archive folder); the
- * path travels percent-encoded as a URI component in `x-archive-path`.
+ * path travels percent-encoded as a URI component in `x-archive-path`. With `sha256` the host
+ * refuses bytes that do not match it and never replaces a different file: the same content
+ * already there answers as saved, other content makes it save under the next free numbered name
+ * (the result's `path` says which).
  */
 export function archiveWriteFile(
   archivePath: string,
   bytes: Blob | Uint8Array | ArrayBuffer,
+  sha256?: string,
 ): Promise<ArchiveWriteResult> {
-  return invoke<ArchiveWriteResult>('archive_write_file', bytes, {
-    headers: { 'x-archive-path': encodeURIComponent(archivePath) },
-  });
+  const headers: Record<string, string> = { 'x-archive-path': encodeURIComponent(archivePath) };
+  if (sha256 !== undefined) headers['x-archive-sha256'] = sha256;
+  return invoke<ArchiveWriteResult>('archive_write_file', bytes, { headers });
 }

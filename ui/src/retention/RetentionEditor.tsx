@@ -55,13 +55,16 @@ export function RetentionEditor({
   const hours = effectiveHours(draft);
   const valid = isValidHours(hours);
   const canSave = valid && isChanged(draft, policy) && !saving;
-  const rowDisabled = !draft.enabled || saving || !canManage;
+  // While the impact box is shown the choice it describes is locked: the confirmation must be for
+  // exactly what the administrator was warned about.
+  const locked = saving || !canManage || impact !== null;
+  const rowDisabled = !draft.enabled || locked;
 
-  async function save(confirm: boolean): Promise<void> {
+  async function save(confirmed: DeletionImpact | null): Promise<void> {
     setSaving(true);
     onNotice(null);
     try {
-      const answer = await saveRetentionPolicy(kind, draft.enabled, hours, confirm);
+      const answer = await saveRetentionPolicy(kind, draft.enabled, hours, confirmed?.eligibleCount ?? null);
       if (!answer.saved) {
         setImpact(answer.impact);
         return;
@@ -97,7 +100,7 @@ export function RetentionEditor({
           <Switch.Root
             className={styles.switch}
             checked={draft.enabled}
-            disabled={!canManage || saving}
+            disabled={locked}
             aria-label={`Auto delete ${lower}`}
             onCheckedChange={(enabled) => setDraft((d) => ({ ...d, enabled }))}
           >
@@ -177,7 +180,7 @@ export function RetentionEditor({
             <Button size="sm" disabled={saving} onClick={() => setImpact(null)}>
               Keep current policy
             </Button>
-            <Button size="sm" variant="danger" disabled={saving} onClick={() => void save(true)}>
+            <Button size="sm" variant="danger" disabled={saving} onClick={() => void save(impact)}>
               Save and delete {impact.eligibleCount.toLocaleString()}
             </Button>
           </div>
@@ -194,7 +197,7 @@ export function RetentionEditor({
             icon={<Save size={14} />}
             busy={saving}
             disabled={!canSave}
-            onClick={() => void save(false)}
+            onClick={() => void save(null)}
           >
             Save policy
           </Button>

@@ -58,16 +58,16 @@ const editor = (name: string) => screen.getByRole('heading', { name }).closest('
 
 describe('retention panel', () => {
   it('asks to confirm a shortening that deletes at once, and saves with the confirmation', async () => {
-    const sent = serve(overview(), [
-      () =>
-        HttpResponse.json(
-          {
-            message: 'Confirm.',
-            impact: { eligibleCount: 1500, eligibleBytes: 3 * 1024 ** 2, bytesEstimated: true },
-          },
-          { status: 409 },
-        ),
-    ]);
+    const impact = (eligibleCount: number) =>
+      HttpResponse.json(
+        {
+          message: 'Confirm.',
+          impact: { eligibleCount, eligibleBytes: 3 * 1024 ** 2, bytesEstimated: true },
+        },
+        { status: 409 },
+      );
+    // The service counts again when the confirmation arrives: more became eligible meanwhile.
+    const sent = serve(overview(), [() => impact(1500), () => impact(1700)]);
     render(<RetentionPanel canManage />);
     const recordings = within(
       await screen.findByRole('heading', { name: 'Recordings' }).then(() => editor('Recordings')),
@@ -77,22 +77,28 @@ describe('retention panel', () => {
     const save = recordings.getByRole('button', { name: 'Save policy' });
     expect(save).toBeDisabled();
 
-    await userEvent.selectOptions(
-      recordings.getByRole('combobox', { name: 'Recordings retention period' }),
-      '48',
-    );
+    const period = recordings.getByRole('combobox', { name: 'Recordings retention period' });
+    await userEvent.selectOptions(period, '48');
     await userEvent.click(save);
     expect(await recordings.findByText(/are already older than 48 hours/)).toHaveTextContent(
       '1,500 recordings (about 3.0 MB) are already older than 48 hours. They will be permanently deleted by the next cleanup, within 60 minutes of saving.',
     );
     expect(recordings.queryByRole('button', { name: 'Save policy' })).not.toBeInTheDocument();
+    // What the box warns about cannot change under it.
+    expect(period).toBeDisabled();
+    expect(recordings.getByRole('switch', { name: 'Auto delete recordings' })).toBeDisabled();
 
     await userEvent.click(recordings.getByRole('button', { name: 'Save and delete 1,500' }));
+    await userEvent.click(await recordings.findByRole('button', { name: 'Save and delete 1,700' }));
     expect(await screen.findByText(/^Saved\. Recordings older than 48 hours/)).toBeInTheDocument();
     expect(sent).toEqual([
       { enabled: true, hours: 48, confirmImmediateDeletion: false },
-      { enabled: true, hours: 48, confirmImmediateDeletion: true },
+      { enabled: true, hours: 48, confirmImmediateDeletion: true, expectedCount: 1500 },
+      { enabled: true, hours: 48, confirmImmediateDeletion: true, expectedCount: 1700 },
     ]);
+    expect(
+      within(editor('Recordings')).getByRole('combobox', { name: 'Recordings retention period' }),
+    ).toBeEnabled();
   });
 
   it('"Keep current policy" closes the box and saves nothing; a failed save keeps the edits', async () => {

@@ -9,18 +9,23 @@ export function loadRetentionOverview(): Promise<RetentionOverview> {
 
 export type PolicySaveAnswer = { saved: true } | { saved: false; impact: DeletionImpact; message: string };
 
-/** A 409 is not an error here: it carries the impact that needs the administrator's confirmation. */
+/**
+ * A 409 is not an error here: it carries the impact that needs the administrator's confirmation.
+ * `confirmedCount` is the eligible count the administrator confirmed (null before any confirmation):
+ * the service answers 409 again when it would now delete a different number.
+ */
 export async function saveRetentionPolicy(
   kind: RetentionKind,
   enabled: boolean,
   hours: number,
-  confirmImmediateDeletion: boolean,
+  confirmedCount: number | null,
 ): Promise<PolicySaveAnswer> {
   const fallback = 'Failed to save the retention policy.';
-  const res = await request(`/api/data-retention/${kind}`, {
-    method: 'PUT',
-    body: JSON.stringify({ enabled, hours, confirmImmediateDeletion }),
-  });
+  const body =
+    confirmedCount === null
+      ? { enabled, hours, confirmImmediateDeletion: false }
+      : { enabled, hours, confirmImmediateDeletion: true, expectedCount: confirmedCount };
+  const res = await request(`/api/data-retention/${kind}`, { method: 'PUT', body: JSON.stringify(body) });
   if (res.status === 409) {
     const body = (await res.json().catch(() => ({}))) as { impact?: DeletionImpact; message?: string };
     if (body.impact) return { saved: false, impact: body.impact, message: body.message ?? '' };

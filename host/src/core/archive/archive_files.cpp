@@ -1,10 +1,13 @@
 #include "core/archive/archive_files.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace orvalis {
 
 QString systemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+QString ArchiveFiles::missingNameError() const { return systemErrorText(ENOENT); }
 
 QString parentFolder(const QString& path) {
   qsizetype end = path.size();

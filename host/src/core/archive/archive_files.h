@@ -33,7 +33,8 @@ class ArchiveFolderHandle {
   virtual ~ArchiveFolderHandle() = default;
   // Writes `name` afresh with all of `data` and forces it to disk. A regular
   // file of that name is replaced; a link (even a dangling one) or a folder
-  // there refuses the write and is left as it is.
+  // there refuses the write and is left as it is. A write that fails once the
+  // file is created (a full disk) removes it again.
   virtual Status writeFreshFile(const QString& name, QByteArrayView data, bool flush) = 0;
   // Renames `from` over `to`, both in this folder.
   virtual Status rename(const QString& from, const QString& to) = 0;
@@ -59,6 +60,8 @@ class ArchiveFiles {
   // Names this system gives a meaning of their own (Windows: device names
   // such as "CON"); an archive path with one is refused as unsafe. None on Linux.
   virtual bool reservesName(const QString& /*segment*/) const { return false; }
+  // The text a folder handle's digest() fails with when nothing has that name.
+  virtual QString missingNameError() const;
 
   // Whole-path calls, for places the user or the system named (the archive
   // folder itself, the settings file in the data folder).

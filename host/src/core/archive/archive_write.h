@@ -4,6 +4,10 @@
 // forced to disk and renamed over the target, and the rename is forced to disk
 // too before the command answers (the page reports the file as saved then).
 // No link below the archive folder is followed, so a write never lands outside it.
+// With an "x-archive-sha256" header the write also never replaces a different
+// file: the same content already there answers as saved, other content keeps its
+// name and the new file takes "<stem>_2.<ext>", "_3" and so on; bytes that do not
+// match the digest are refused before anything is written.
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -19,6 +23,9 @@ namespace orvalis {
 
 // Kept free on the archive folder's volume after every write: 2 GiB.
 inline constexpr quint64 kFreeSpaceReserve = quint64(1) << 31;
+
+inline constexpr char kDigestMismatch[] = "the file's content does not match its digest";
+inline constexpr char kSavedDigestMismatch[] = "the saved file does not match its digest";
 
 struct ArchiveWriteResult {
   qint64 size = 0;

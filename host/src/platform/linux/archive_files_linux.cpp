@@ -151,9 +151,15 @@ class LinuxFolderHandle final : public ArchiveFolderHandle {
       return ::openat(fd_.get(), n.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     }));
     if (file.get() < 0) return errno == EEXIST && isLinkAt(fd_.get(), n) ? errorOf(ELOOP) : lastError();
-    if (auto written = writeAll(file.get(), data); !written) return written;
-    if (flush && ::fsync(file.get()) != 0) return lastError();
-    if (!file.close()) return lastError();
+    // From here the name is the file this call created: a failure (a full disk) removes it, so no
+    // partial file stays behind.
+    auto dropped = [&](Status failure) {
+      (void)::unlinkat(fd_.get(), n.constData(), 0);
+      return failure;
+    };
+    if (auto written = writeAll(file.get(), data); !written) return dropped(written);
+    if (flush && ::fsync(file.get()) != 0) return dropped(lastError());
+    if (!file.close()) return dropped(lastError());
     return okStatus();
   }
 

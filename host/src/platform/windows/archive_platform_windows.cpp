@@ -61,6 +61,9 @@ class WindowsArchiveFiles final : public ArchiveFiles {
   }
   bool isFullFolderPath(const QString& folder) const override { return win::isFullFolderPath(wide(folder)); }
   bool reservesName(const QString& segment) const override { return win::isReservedName(wide(segment)); }
+  QString missingNameError() const override {
+    return QString::fromStdString(win::errorText(win::kNameMissing));
+  }
   bool isDirectory(const QString& path) override { return win::isDirectory(wide(path)); }
   Status makeFolders(const QString& path) override { return statusOf(win::makeFolders(wide(path))); }
   Status writeWholeFile(const QString& path, QByteArrayView data, bool flush) override {

@@ -17,6 +17,9 @@ inline constexpr ErrorCode kOk = 0;
 // name could not be resolved, which is what happened: we refused to.
 ErrorCode linkRefused();
 
+// Nothing has the name asked for (ERROR_FILE_NOT_FOUND).
+inline constexpr ErrorCode kNameMissing = 2;
+
 // The system's description of `code` in UTF-8, without the trailing line
 // break; "system error N" when the system has none.
 std::string errorText(ErrorCode code);

@@ -181,10 +181,12 @@ ErrorCode Folder::writeFreshFile(std::wstring_view name, std::string_view data, 
     // stood there that the look could not see.
     return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? linkRefused() : error;
   }
-  if (const ErrorCode written = writeAll(file.get(), data); written != kOk) return written;
-  if (flush && !FlushFileBuffers(file.get())) return GetLastError();
-  if (!file.close()) return GetLastError();
-  return kOk;
+  // A write that fails once the file exists (a full disk) takes the file away again.
+  ErrorCode result = writeAll(file.get(), data);
+  if (result == kOk && flush && !FlushFileBuffers(file.get())) result = GetLastError();
+  if (!file.close() && result == kOk) result = GetLastError();
+  if (result != kOk) DeleteFileW(path.c_str());
+  return result;
 }
 
 ErrorCode Folder::rename(std::wstring_view from, std::wstring_view to) {
@@ -288,10 +290,12 @@ ErrorCode writeWholeFile(std::wstring_view path, std::string_view data, bool flu
   Handle file(
       CreateFileW(z(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) return GetLastError();
-  if (const ErrorCode written = writeAll(file.get(), data); written != kOk) return written;
-  if (flush && !FlushFileBuffers(file.get())) return GetLastError();
-  if (!file.close()) return GetLastError();
-  return kOk;
+  // A write that fails once the file exists (a full disk) takes the file away again.
+  ErrorCode result = writeAll(file.get(), data);
+  if (result == kOk && flush && !FlushFileBuffers(file.get())) result = GetLastError();
+  if (!file.close() && result == kOk) result = GetLastError();
+  if (result != kOk) DeleteFileW(path.c_str());
+  return result;
 }
 
 ErrorCode renameFile(std::wstring_view from, std::wstring_view to) {
