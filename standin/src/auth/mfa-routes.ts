@@ -5,7 +5,8 @@ import { organizationRequiresMfa } from '../admin/org-store.ts';
 import { recordAudit } from '../audit/store.ts';
 import { badRequest, conflict } from '../http/errors.ts';
 import { bodyObject, requiredString } from '../http/validate.ts';
-import { currentAdmin, requireAdmin } from './guard.ts';
+import { currentAdmin } from '../access/request.ts';
+import { access, signedIn } from '../access/need.ts';
 import { consumeSecondFactor, consumeTotp, replaceRecoveryCodes } from './second-factor.ts';
 import { beginTotpEnrollment, confirmTotpEnrollment, recoveryCodesRemaining, removeTotp } from './store.ts';
 import { newTotpSecret, totpUri } from './totp.ts';
@@ -13,7 +14,7 @@ import { newTotpSecret, totpUri } from './totp.ts';
 const WRONG_CODE = 'That code is not correct.';
 
 export async function mfaRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
-  const guard = { preHandler: requireAdmin(ctx, { allowPendingPasswordChange: true }) };
+  const guard = access(signedIn({ pending: true }));
   const audit = (adminId: string, ip: string, change: string): void => {
     recordAudit(ctx.db, {
       eventType: 'ConfigurationChanged',

@@ -3,6 +3,7 @@ import type { AppContext } from '../context.ts';
 import { findAdminByEmail } from '../admin/store.ts';
 import { recordAudit } from '../audit/store.ts';
 import { notFound } from '../http/errors.ts';
+import { PUBLIC, access } from '../access/need.ts';
 import { decoyHash, verifyPassword } from './passwords.ts';
 import { startAdminSession } from './session.ts';
 import { SsoStates } from './sso-states.ts';
@@ -28,11 +29,11 @@ const PAGE_HEADERS = {
 export async function ssoRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
   const states = new SsoStates();
 
-  app.get('/api/auth/sso/connections', async () =>
+  app.get('/api/auth/sso/connections', access(PUBLIC), async () =>
     enabledConnections(ctx.db).map((c) => ({ id: c.id, displayName: c.display_name })),
   );
 
-  app.get<{ Params: { id: string } }>('/api/auth/sso/:id/start', async (request) => {
+  app.get<{ Params: { id: string } }>('/api/auth/sso/:id/start', access(PUBLIC), async (request) => {
     const connection = getConnection(ctx.db, request.params.id);
     if (!connection) throw notFound('This single sign-on connection does not exist.');
     // Back to the console that asked (only an allowed origin), else to the browser-mode console.
@@ -76,6 +77,7 @@ export async function ssoRoutes(app: FastifyInstance, ctx: AppContext): Promise<
 
     page.get<{ Params: { id: string }; Querystring: { state?: string } }>(
       '/sso/:id/authorize',
+      access(PUBLIC),
       async (request, reply) => {
         const connection = getConnection(ctx.db, request.params.id);
         const state = request.query.state ?? '';
@@ -90,6 +92,7 @@ export async function ssoRoutes(app: FastifyInstance, ctx: AppContext): Promise<
 
     page.post<{ Params: { id: string } }>(
       '/sso/:id/authorize',
+      access(PUBLIC),
       async (request: FastifyRequest<{ Params: { id: string } }>, reply) => {
         const connection = getConnection(ctx.db, request.params.id);
         const form = (request.body ?? {}) as Record<string, string | undefined>;

@@ -15,6 +15,7 @@ import {
   requiredString,
 } from '../http/validate.ts';
 import { findVmByCode } from '../workstations/store.ts';
+import { PUBLIC, access } from '../access/need.ts';
 import { recordAudit } from '../audit/store.ts';
 import {
   employeeProfile,
@@ -44,7 +45,7 @@ const STATUS_REFUSAL: Record<Exclude<EmployeeStatus, 'Active'>, [string, string]
 export async function employeeSignInRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
   const { db } = ctx;
 
-  app.post('/api/employee/auth/register', async (request, reply) => {
+  app.post('/api/employee/auth/register', access(PUBLIC), async (request, reply) => {
     const body = bodyObject(request.body);
     const email = normaliseEmail(requiredString(body, 'email', 'Email'));
     const password = requiredString(body, 'password', 'Password');
@@ -81,7 +82,7 @@ export async function employeeSignInRoutes(app: FastifyInstance, ctx: AppContext
     });
   });
 
-  app.post('/api/employee/auth/login', async (request) => {
+  app.post('/api/employee/auth/login', access(PUBLIC), async (request) => {
     const body = bodyObject(request.body);
     const email = requiredString(body, 'email', 'Email');
     const password = requiredString(body, 'password', 'Password');
@@ -110,7 +111,7 @@ export async function employeeSignInRoutes(app: FastifyInstance, ctx: AppContext
   });
 
   // Always the same answer, so the call does not tell which addresses have accounts.
-  app.post('/api/employee/auth/forgot-password', async (request) => {
+  app.post('/api/employee/auth/forgot-password', access(PUBLIC), async (request) => {
     const email = accountKey(requiredString(bodyObject(request.body), 'email', 'Email'));
     if (ctx.throttle.blocked(request.ip, `reset:${email}`)) throw tooManyAttempts();
     ctx.throttle.fail(request.ip, `reset:${email}`);
@@ -119,7 +120,7 @@ export async function employeeSignInRoutes(app: FastifyInstance, ctx: AppContext
     return { message: RESET_SENT };
   });
 
-  app.post('/api/employee/auth/reset-password', async (request, reply) => {
+  app.post('/api/employee/auth/reset-password', access(PUBLIC), async (request, reply) => {
     const body = bodyObject(request.body);
     const token = requiredString(body, 'token', 'Reset token');
     const newPassword = requiredString(body, 'newPassword', 'New password');
@@ -148,7 +149,7 @@ export async function employeeSignInRoutes(app: FastifyInstance, ctx: AppContext
   });
 
   // Ends the session the token names; answers 204 whatever the token, since the portal ignores the outcome.
-  app.post('/api/employee/logout', async (request, reply) => {
+  app.post('/api/employee/logout', access(PUBLIC), async (request, reply) => {
     const token = bearerToken(request.headers.authorization);
     const claims = token ? await ctx.tokens.verifyEmployee(token) : null;
     if (claims) endEmployeeSession(db, claims.jti);

@@ -4,7 +4,7 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
 import type { Db } from '../db/database.ts';
-import { currentAdmin } from '../auth/guard.ts';
+import { currentAdmin } from '../access/request.ts';
 import { notFound } from '../http/errors.ts';
 import { bodyObject, checkStoredText, optionalString } from '../http/validate.ts';
 import { auditAs, requirePermission } from './guard.ts';
@@ -26,12 +26,17 @@ import {
   type ListKind,
   type ListRuleRow,
 } from './lists-store.ts';
+import type { Capability } from '../admin/read.ts';
+import { requireOrgWide } from '../access/org-scope.ts';
 import { ORGANIZATION_SCOPE, fieldError, scopeOf, scopeRecord, scopeVisible } from './scope.ts';
 
 const IMPORT_LIMIT_CHARS = 200_000;
 const IMPORT_LIMIT_LINES = 5_000;
 
-const MANAGE: Record<ListKind, string> = { deny: 'TolvaneManageDenylist', allow: 'TolvaneManageAllowlist' };
+const MANAGE: Record<ListKind, Capability> = {
+  deny: 'TolvaneManageDenylist',
+  allow: 'TolvaneManageAllowlist',
+};
 
 export function listRuleRecord(r: ListRuleRow): Record<string, unknown> {
   return {
@@ -116,6 +121,8 @@ export async function listRoutes(app: FastifyInstance, ctx: AppContext): Promise
 
   for (const kind of ['deny', 'allow'] as const) {
     const manage = requirePermission(ctx, MANAGE[kind]);
+    // An import lands in the organisation-wide list.
+    const manageWide = requirePermission(ctx, MANAGE[kind], { orgWide: true });
     const base = `/api/tolvane/lists/${kind}`;
 
     app.get(base, view, async (request) => {
@@ -174,7 +181,7 @@ export async function listRoutes(app: FastifyInstance, ctx: AppContext): Promise
       return reply.code(201).send(listRuleRecord(row));
     });
 
-    app.post(`${base}/import`, manage, async (request) => {
+    app.post(`${base}/import`, manageWide, async (request) => {
       const body = bodyObject(request.body);
       const text = body.text;
       if (typeof text !== 'string' || text.trim() === '') throw fieldError('text', 'text is required.');
@@ -231,6 +238,7 @@ export async function listRoutes(app: FastifyInstance, ctx: AppContext): Promise
 
     app.patch<{ Params: { id: string } }>(`${base}/:id/enabled`, manage, async (request) => {
       const rule = visibleRule(request.params.id, request);
+      if (rule.scope_level === 0) requireOrgWide(currentAdmin(request));
       const enabled = bodyObject(request.body).enabled;
       if (typeof enabled !== 'boolean') throw fieldError('enabled', 'enabled must be true or false.');
       setListRuleEnabled(ctx.db, rule.id, enabled);
@@ -245,6 +253,7 @@ export async function listRoutes(app: FastifyInstance, ctx: AppContext): Promise
 
     app.delete<{ Params: { id: string } }>(`${base}/:id`, manage, async (request, reply) => {
       const rule = visibleRule(request.params.id, request);
+      if (rule.scope_level === 0) requireOrgWide(currentAdmin(request));
       deleteListRule(ctx.db, rule.id);
       audit(
         request,

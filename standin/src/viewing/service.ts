@@ -7,7 +7,6 @@ import type { HubConnection } from '../hub/hub.ts';
 import { recordAudit } from '../audit/store.ts';
 import { ServiceError, badRequest, forbidden, notFound } from '../http/errors.ts';
 import { canViewVm, getVm, issueAgentToken } from '../workstations/store.ts';
-import { tabLevel } from '../admin/store.ts';
 import { SimulatedAgents } from '../agent/agents.ts';
 import type { AgentPages } from '../agent/browser.ts';
 import { FROM_AGENT, TO_AGENT, type SessionStart } from '../agent/contract.ts';
@@ -125,6 +124,8 @@ export class ViewingService {
     vmId: string,
     body: Record<string, unknown>,
     address: string,
+    /** The caller may act on the machine (remote control, talk, call), not only watch it. */
+    mayAct: boolean,
   ): Promise<TicketAnswer> {
     const { displayId = null, qualityMode = null } = body;
     if (displayId !== null && typeof displayId !== 'string')
@@ -153,10 +154,8 @@ export class ViewingService {
       audit('StreamDenied', 'Denied', { reason: error.message });
       throw error;
     };
-    if (!canViewVm(this.ctx.db, admin, vmId))
-      deny(forbidden('You do not have permission to view this machine.'));
-    if (tabLevel(this.ctx.db, admin, 'LiveMonitoring') === 'None')
-      deny(forbidden('You do not have access to live monitoring.'));
+    // A machine the caller may not see answers as a missing one does: no oracle of what exists.
+    if (!canViewVm(this.ctx.db, admin, vmId)) deny(notFound('No such virtual machine.'));
     if (vm.status !== 'Online')
       deny(forbidden('This machine is not online, so it cannot be viewed live.', 'vm_not_online'));
     const caps = capabilitiesFor(this.ctx.db, vmId);
@@ -184,9 +183,9 @@ export class ViewingService {
     }
     const capabilities: Capabilities = {
       audioPermitted: caps.audioPermitted,
-      remoteControlPermitted: caps.remoteControlPermitted,
+      remoteControlPermitted: mayAct && caps.remoteControlPermitted,
       twoWayChat: caps.twoWayChat,
-      microphonePermitted: caps.microphonePermitted,
+      microphonePermitted: mayAct && caps.microphonePermitted,
     };
     const quality = this.qualityFor(vmId, qualityMode ?? this.defaultPreset(vmId));
     const { session, token } = this.sessions.create({
@@ -292,8 +291,8 @@ export class ViewingService {
   }
 
   presence(admin: AdminRow, vmId: string): { notificationState: string; activeViewerCount: number } {
-    if (!getVm(this.ctx.db, vmId)) throw notFound('No such virtual machine.');
-    if (!canViewVm(this.ctx.db, admin, vmId)) throw forbidden('You do not have access to this machine.');
+    if (!getVm(this.ctx.db, vmId) || !canViewVm(this.ctx.db, admin, vmId))
+      throw notFound('No such virtual machine.');
     const viewers = new Set(this.sessions.liveOn(vmId).map((s) => s.adminId));
     return {
       notificationState: viewers.size > 0 ? 'LiveMonitoringActive' : 'MonitoringActive',

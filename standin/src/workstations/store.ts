@@ -51,18 +51,7 @@ export const SERVICE_STATUSES = [
 ] as const;
 export type ServiceStatus = (typeof SERVICE_STATUSES)[number];
 
-export const DEPARTMENTS = [
-  'Engineering',
-  'Design',
-  'QA',
-  'Finance',
-  'Operations',
-  'Marketing',
-  'HR',
-  'Sales',
-  'Legal',
-  'IT',
-] as const;
+export { DEPARTMENTS } from './departments.ts';
 
 export interface VmRow {
   id: string;
