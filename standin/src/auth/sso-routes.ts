@@ -13,6 +13,9 @@ import { enabledConnections, getConnection } from './store.ts';
 import { messagePage, ssoPage } from './sso-page.ts';
 import { INVALID_CREDENTIALS, accountKey } from './routes.ts';
 import { TOO_MANY_ATTEMPTS } from './throttle.ts';
+import { consumeSecondFactor } from './second-factor.ts';
+
+const SSO_CODE_NEEDED = 'Enter the authentication code from your authenticator app.';
 
 const PAGE_HEADERS = {
   'cache-control': 'no-store',
@@ -110,13 +113,14 @@ export async function ssoRoutes(app: FastifyInstance, ctx: AppContext): Promise<
         if (form.action === 'cancel') return back('error');
 
         const email = accountKey(form.email ?? '');
-        const again = (error: string): FastifyReply =>
+        const again = (error: string, askCode = false): FastifyReply =>
           render(reply, 200, {
             providerName: connection.display_name,
             state,
             action: request.url,
             error,
             email,
+            askCode,
           });
         if (ctx.throttle.blocked(request.ip, email)) return again(TOO_MANY_ATTEMPTS);
         const denied = (actorId: string, reason: string): FastifyReply => {
@@ -188,13 +192,34 @@ export async function ssoRoutes(app: FastifyInstance, ctx: AppContext): Promise<
           });
           return back('error');
         }
+        // An account with a second factor presents it here too: the provider's password alone mints no
+        // session that the console's own sign-in would refuse.
+        if (admin.totp_secret) {
+          const code = (form.totpCode ?? '').trim();
+          if (!code) return again(SSO_CODE_NEEDED, true);
+          if (!consumeSecondFactor(ctx.db, admin, code)) {
+            ctx.throttle.fail(request.ip, email);
+            recordAudit(ctx.db, {
+              eventType: 'AdminLoginFailed',
+              actorId: admin.id,
+              sourceAddress: request.ip,
+              result: 'Failed',
+              metadata: {
+                method: 'SingleSignOn',
+                connectionId: connection.id,
+                reason: 'InvalidAuthenticationCode',
+              },
+            });
+            return again('Invalid authentication code.', true);
+          }
+        }
         ctx.throttle.succeed(request.ip, email);
         startAdminSession(ctx, reply, admin);
         recordAudit(ctx.db, {
           eventType: 'AdminLoginSucceeded',
           actorId: admin.id,
           sourceAddress: request.ip,
-          metadata: { method: 'SingleSignOn', connectionId: connection.id },
+          metadata: { method: 'SingleSignOn', connectionId: connection.id, mfa: admin.totp_secret !== null },
         });
         return back('success');
       },
