@@ -1,6 +1,7 @@
 // The access rules as a hostile administrator would try them: tab levels, live viewing by role,
 // organisation-wide settings, the Security Center's actions and the second factor on every path.
 import { describe, expect, it } from 'vitest';
+import { HubConnectionBuilder, LogLevel } from '@microsoft/signalr';
 import { FakePages } from '../testing/fake-pages.ts';
 import { AREAS } from '../app.ts';
 import { viewingArea } from '../viewing/area.ts';
@@ -259,19 +260,35 @@ describe('the second factor', () => {
     );
     expect(negotiate.status).toBe(401);
 
-    // An organisation that starts requiring a second factor holds its administrators the same way.
+    // An organisation that starts requiring a second factor holds its administrators the same way, and a
+    // connection they already hold hears no further push.
     const nina = (await signIn(fx.server, ADMIN.admin)).accessToken;
+    const hub = new HubConnectionBuilder()
+      .withUrl(`${fx.server.url}/hubs/monitor`, { accessTokenFactory: () => nina })
+      .configureLogging(LogLevel.None)
+      .build();
+    const pushes: unknown[] = [];
+    hub.on('VmStatusChanged', (...args) => pushes.push(args));
+    await hub.start();
+    const vm = vmIn('Engineering');
+    await send('POST', `/__sim/vms/${vm}/status`, null, { status: 'Reconnecting' });
+    await expect.poll(() => pushes.length).toBe(1);
     const org = one('SELECT organization_id AS id FROM administrators WHERE email = ?', ADMIN.admin).id;
     expect(
       (await send('PUT', `/api/organizations/${org}/require-mfa`, tokens.super, { requireMfa: true })).status,
     ).toBe(204);
     try {
+      await send('POST', `/__sim/vms/${vm}/status`, null, { status: 'Online' });
+      await send('POST', `/__sim/vms/${vm}/status`, null, { status: 'Reconnecting' });
+      await expect.poll(() => hub.state).toBe('Disconnected');
+      expect(pushes).toHaveLength(1);
       expect((await send('GET', '/api/vms', nina)).body.code).toBe('mfa_enrollment_required');
       const held = await postJson(`${fx.server.url}/hubs/monitor/negotiate?negotiateVersion=1`, undefined, {
         authorization: `Bearer ${nina}`,
       });
       expect(held.status).toBe(401);
     } finally {
+      await hub.stop();
       await send('PUT', `/api/organizations/${org}/require-mfa`, tokens.super, { requireMfa: false });
     }
   });

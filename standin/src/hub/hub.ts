@@ -343,6 +343,12 @@ export class MonitorHub {
     let sent = 0;
     for (const conn of this.live.values()) {
       if (conn.handshaken && event.audience.includes(conn.principal.kind) && filter(conn.principal)) {
+        // A session that has ended, or that must first change its password or set up a second factor,
+        // hears nothing more: the same gate as REST, without waiting for the next ping round.
+        if (!this.auth.stillValid(conn.principal)) {
+          conn.close('The session has ended.', false);
+          continue;
+        }
         conn.send(target, ...args);
         sent += 1;
       }

@@ -13,7 +13,7 @@ const lastAudit = (type: string): Json => latestAudit(server.ctx.db, 10).find((e
 
 describe('organisation-wide settings', () => {
   it('lists every setting with its group, and saves only what was sent, audited with what changed', async () => {
-    const list = (await getJson(server, '/api/settings', tokens.monitor)).body;
+    const list = (await getJson(server, '/api/settings', tokens.super)).body;
     expect(entry(list, 'Capture.ScreenshotIntervalSeconds')).toEqual({
       key: 'Capture.ScreenshotIntervalSeconds',
       value: '60',
