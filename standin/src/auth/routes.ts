@@ -164,7 +164,11 @@ export async function sessionRoutes(app: FastifyInstance, ctx: AppContext): Prom
     const body = bodyObject(request.body);
     const current = requiredString(body, 'currentPassword', 'Current password');
     const next = requiredString(body, 'newPassword', 'New password');
+    // Guesses of the current password count against the account's sign-in throttle.
+    const key = accountKey(admin.email);
+    if (ctx.throttle.blocked(request.ip, key)) throw tooManyAttempts();
     if (!(await verifyPassword(current, admin.password_hash))) {
+      ctx.throttle.fail(request.ip, key);
       // 400, not 401: a 401 would make the console refresh its session and retry.
       throw badRequest('The current password is incorrect.', 'invalid_password');
     }

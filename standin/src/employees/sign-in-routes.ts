@@ -24,6 +24,7 @@ import {
   getEmployee,
   insertEmployee,
   openEmployeeSession,
+  passwordResetUsable,
   revokeEmployeeSessions,
   setEmployeePassword,
   spendPasswordReset,
@@ -31,6 +32,11 @@ import {
 } from './store.ts';
 
 export const RESET_SENT = 'If that address belongs to an employee account, a reset link is on its way.';
+const INVALID_RESET = 'This reset link is invalid or has expired. Ask for a new one.';
+// Password-reset mails and reset tokens are throttled apart from sign-in; tokens name no account, so all
+// guesses from one address count together.
+const RESET_SCOPE = 'reset';
+const RESET_TOKEN = 'reset-token';
 
 const STATUS_REFUSAL: Record<Exclude<EmployeeStatus, 'Active'>, [string, string]> = {
   PendingApproval: [
@@ -113,8 +119,9 @@ export async function employeeSignInRoutes(app: FastifyInstance, ctx: AppContext
   // Always the same answer, so the call does not tell which addresses have accounts.
   app.post('/api/employee/auth/forgot-password', access(PUBLIC), async (request) => {
     const email = accountKey(requiredString(bodyObject(request.body), 'email', 'Email'));
-    if (ctx.throttle.blocked(request.ip, `reset:${email}`)) throw tooManyAttempts();
-    ctx.throttle.fail(request.ip, `reset:${email}`);
+    // Counted apart from sign-in failures: asking for mails must not lock the account holder out.
+    if (ctx.throttle.blocked(request.ip, email, Date.now(), RESET_SCOPE)) throw tooManyAttempts();
+    ctx.throttle.fail(request.ip, email, Date.now(), RESET_SCOPE);
     const employee = findEmployeeByEmail(db, email);
     if (employee && employee.status === 'Active') mailResetLink(ctx, employee);
     return { message: RESET_SENT };
@@ -125,6 +132,12 @@ export async function employeeSignInRoutes(app: FastifyInstance, ctx: AppContext
     const token = requiredString(body, 'token', 'Reset token');
     const newPassword = requiredString(body, 'newPassword', 'New password');
     checkNewPassword(newPassword);
+    // Guessed tokens are throttled, and an unknown one costs no password hashing.
+    if (ctx.throttle.blocked(request.ip, RESET_TOKEN, Date.now(), RESET_SCOPE)) throw tooManyAttempts();
+    if (!passwordResetUsable(db, digest(token))) {
+      ctx.throttle.fail(request.ip, RESET_TOKEN, Date.now(), RESET_SCOPE);
+      throw badRequest(INVALID_RESET, 'invalid_reset_token');
+    }
     const hash = await hashPassword(newPassword, ctx.settings.passwordHashCost);
     const done = db.transaction(() => {
       const employeeId = spendPasswordReset(db, digest(token));
@@ -140,11 +153,7 @@ export async function employeeSignInRoutes(app: FastifyInstance, ctx: AppContext
       });
       return true;
     })();
-    if (!done)
-      throw badRequest(
-        'This reset link is invalid or has expired. Ask for a new one.',
-        'invalid_reset_token',
-      );
+    if (!done) throw badRequest(INVALID_RESET, 'invalid_reset_token');
     return reply.code(204).send();
   });
 
