@@ -14,6 +14,7 @@ import {
   parseDomain,
   parseImport,
   reopens,
+  reopensAny,
   type ParsedDomain,
 } from './lists-logic.ts';
 import {
@@ -21,10 +22,14 @@ import {
   findListRule,
   getListRule,
   insertListRule,
+  insertListRules,
+  listRuleKey,
+  listRuleKeys,
   listRules,
   setListRuleEnabled,
   type ListKind,
   type ListRuleRow,
+  type NewListRule,
 } from './lists-store.ts';
 import type { Capability } from '../admin/read.ts';
 import { requireOrgWide } from '../access/org-scope.ts';
@@ -84,6 +89,13 @@ export function assess(db: Db, allow: ParsedDomain, now: Date): Assessment {
       reason: r.reason,
     }));
   return { highRisk: bypasses.some((b) => b.highRisk), bypasses };
+}
+
+/** The active deny rules of high-risk groups. */
+function highRiskBlocks(db: Db, now: Date): ParsedDomain[] {
+  return listRules(db, 'deny')
+    .filter((r) => activeRule(r, now) && r.grp !== null && HIGH_RISK_GROUPS.includes(r.grp))
+    .map((r) => ({ domain: r.domain, includeSubdomains: r.include_subdomains === 1 }));
 }
 
 function domainFrom(body: Record<string, unknown>): ParsedDomain {
@@ -193,44 +205,38 @@ export async function listRoutes(app: FastifyInstance, ctx: AppContext): Promise
       const reason = reasonFrom(body);
       const invalid = [...parsed.invalid];
       const at = now();
+      // The high-risk blocks are read and indexed once for the whole import, not once per line.
+      const reopensHighRisk = kind === 'allow' ? reopensAny(highRiskBlocks(ctx.db, at)) : () => false;
       const result = ctx.db.transaction(() => {
-        let added = 0;
+        // What the list holds already, read once; a line repeated within the import counts as held too.
+        const held = listRuleKeys(ctx.db, kind, ORGANIZATION_SCOPE);
+        const rules: NewListRule[] = [];
         let skipped = 0;
         for (const entry of parsed.entries) {
-          if (
-            findListRule(
-              ctx.db,
-              kind,
-              entry.domain.domain,
-              entry.domain.includeSubdomains,
-              ORGANIZATION_SCOPE,
-            )
-          ) {
+          const key = listRuleKey(entry.domain.domain, entry.domain.includeSubdomains);
+          if (held.has(key)) {
             skipped++;
             continue;
           }
           // Reopening a high-risk block needs its own acknowledged add; an import cannot carry one.
-          if (kind === 'allow' && assess(ctx.db, entry.domain, at).highRisk) {
+          if (reopensHighRisk(entry.domain)) {
             invalid.push(`${displayOf(entry.domain)} (reopens a high-risk block)`);
             continue;
           }
+          held.add(key);
           const lineReason = entry.reason ? checkStoredText(entry.reason.slice(0, 200), 'text') : reason;
-          insertListRule(
-            ctx.db,
-            {
-              kind,
-              ...entry.domain,
-              group: null,
-              reason: lineReason,
-              scope: ORGANIZATION_SCOPE,
-              expiresUtc: null,
-              source: 'Import',
-            },
-            at,
-          );
-          added++;
+          rules.push({
+            kind,
+            ...entry.domain,
+            group: null,
+            reason: lineReason,
+            scope: ORGANIZATION_SCOPE,
+            expiresUtc: null,
+            source: 'Import',
+          });
         }
-        return { added, skipped };
+        insertListRules(ctx.db, rules, at);
+        return { added: rules.length, skipped };
       })();
       audit(request, 'TolvaneListImported', { list: kind, ...result, invalid: invalid.length });
       return { ...result, invalid };
