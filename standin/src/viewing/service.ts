@@ -20,6 +20,7 @@ import {
   type QualityPreset,
 } from './presets.ts';
 import { effectiveSetting } from '../operations/store.ts';
+import { eventMetadata } from './event-metadata.ts';
 import { ViewingSessions, capabilitiesFor, type Capabilities, type ViewingSession } from './store.ts';
 
 export const LOGGED_EVENT_TYPES = [
@@ -30,6 +31,8 @@ export const LOGGED_EVENT_TYPES = [
   'ConnectionRestored',
 ] as const;
 const STOP_REASONS = ['Explicit', 'Closed', 'TileClosed'];
+export const TICKETS_PER_MINUTE = 120;
+const TOO_MANY_TICKETS = 'Too many live viewing requests. Please wait a minute and try again.';
 
 export interface ViewingTimings {
   /** A hub connection that joined a session may be gone this long (its reconnect attempts) before the session ends. */
@@ -66,6 +69,8 @@ export class ViewingService {
   private readonly stun = new LoopbackStun();
 
   private readonly agentTimers = new Map<string, NodeJS.Timeout>();
+  /** When each administrator asked for their recent tickets, for the per-minute cap. */
+  private readonly ticketTimes = new Map<string, number[]>();
 
   constructor(
     private readonly ctx: AppContext,
@@ -127,6 +132,7 @@ export class ViewingService {
     /** The caller may act on the machine (remote control, talk, call), not only watch it. */
     mayAct: boolean,
   ): Promise<TicketAnswer> {
+    this.countTicket(admin.id);
     const { displayId = null, qualityMode = null } = body;
     if (displayId !== null && typeof displayId !== 'string')
       throw badRequest('displayId must be a text or null.');
@@ -214,6 +220,21 @@ export class ViewingService {
     };
   }
 
+  /**
+   * Each ticket may start an agent's media and a session; one administrator asks for at most
+   * TICKETS_PER_MINUTE a minute (a full live grid with its reconnects stays well below).
+   */
+  private countTicket(adminId: string): void {
+    const now = Date.now();
+    const recent = (this.ticketTimes.get(adminId) ?? []).filter((t) => now - t < 60_000);
+    if (recent.length >= TICKETS_PER_MINUTE) {
+      this.ticketTimes.set(adminId, recent);
+      throw new ServiceError(429, TOO_MANY_TICKETS, 'too_many_tickets');
+    }
+    recent.push(now);
+    this.ticketTimes.set(adminId, recent);
+  }
+
   /** The machine's operational default when the console leaves the quality to the service. */
   private defaultPreset(vmId: string): QualityPreset {
     const chosen = effectiveSetting(this.ctx.db, vmId, 'Streaming.DefaultQuality');
@@ -267,15 +288,13 @@ export class ViewingService {
     if (typeof type !== 'string' || !(LOGGED_EVENT_TYPES as readonly string[]).includes(type)) {
       throw badRequest(`eventType must be one of ${LOGGED_EVENT_TYPES.join(', ')}.`);
     }
-    const metadata = body.metadata ?? null;
-    if (metadata !== null && (typeof metadata !== 'object' || Array.isArray(metadata))) {
-      throw badRequest('metadata must be an object or null.');
-    }
+    const metadata = eventMetadata(body.metadata);
     recordAudit(this.ctx.db, {
       eventType: type,
       actorId: admin.id,
       vmId: s.vmId,
-      metadata: { viewingSessionId: s.id, ...(metadata as Record<string, unknown> | null) },
+      // The service's own fields last, so the console's metadata cannot stand in for them.
+      metadata: { ...metadata, viewingSessionId: s.id },
     });
   }
 
