@@ -7,6 +7,8 @@ import { AREAS } from '../src/app.ts';
 import { buildService } from '../src/build.ts';
 import { assess } from '../src/tolvane/lists-routes.ts';
 import { parseDomain } from '../src/tolvane/lists-logic.ts';
+import { insertListRules, type NewListRule } from '../src/tolvane/lists-store.ts';
+import { ORGANIZATION_SCOPE } from '../src/tolvane/scope.ts';
 
 const RULES = 20_000;
 const LINES = 5_000;
@@ -22,15 +24,17 @@ const app = await buildService(AREAS, {
 });
 try {
   const db = app.standin.db;
-  const insert = db.prepare(
-    `INSERT INTO tolvane_list_rules (id, kind, domain, include_subdomains, grp, reason, scope_level,
-       scope_subject_id, scope_label, expires_utc, enabled, source, created_utc)
-     VALUES (?, 'deny', ?, ?, 'VPN services', NULL, 0, '', NULL, NULL, 1, 'Manual', ?)`,
-  );
-  const now = new Date().toISOString();
-  db.transaction(() => {
-    for (let i = 0; i < RULES; i++) insert.run(`bench-${i}`, `blocked-${i}.example`, i % 2, now);
-  })();
+  const denies: NewListRule[] = Array.from({ length: RULES }, (_, i) => ({
+    kind: 'deny',
+    domain: `blocked-${i}.example`,
+    includeSubdomains: i % 2 === 1,
+    group: 'VPN services',
+    reason: null,
+    scope: ORGANIZATION_SCOPE,
+    expiresUtc: null,
+    source: 'Manual',
+  }));
+  db.transaction(() => insertListRules(db, denies, new Date()))();
   const lines = Array.from({ length: LINES }, (_, i) => `partner-${i}.example.org`);
 
   const login = await app.inject({
