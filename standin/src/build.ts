@@ -6,7 +6,8 @@ import { defaultSettings, type StandinSettings } from './settings.ts';
 import { TokenService, loadSigningSecret } from './auth/tokens.ts';
 import { Throttle } from './auth/throttle.ts';
 import { SecretBox } from './auth/secret-box.ts';
-import { hubPrincipal, principalStillValid } from './auth/guard.ts';
+import { hubPrincipal, principalStillValid } from './access/hub.ts';
+import { collectRoutes, enforceAccess } from './access/hook.ts';
 import { openSessionWithoutCookie } from './auth/store.ts';
 import { administratorCount } from './admin/store.ts';
 import { MonitorHub } from './hub/hub.ts';
@@ -78,10 +79,7 @@ export async function buildService(
     throw e;
   }
   app.decorate('standin', ctx);
-  app.decorateRequest('admin', null);
-  app.decorateRequest('adminSessionId', null);
-  app.decorateRequest('employee', null);
-  app.decorateRequest('employeeSessionId', null);
+  collectRoutes(app);
 
   const seed = async (): Promise<void> => {
     clearAllData(db);
@@ -116,6 +114,7 @@ export async function buildService(
     const rule = ctx.failures.take(request.method, path);
     if (rule) return sendError(reply, rule.status, rule.message, rule.code);
   });
+  enforceAccess(app, ctx);
 
   for (const area of areas) await area.routes?.(app, ctx);
   await hubRoutes(app, ctx);

@@ -7,7 +7,7 @@ import type { SecretBox } from './auth/secret-box.ts';
 import type { HubContribution, MonitorHub } from './hub/hub.ts';
 import type { Outbox } from './mail/outbox.ts';
 import type { FailureRules } from './http/failures.ts';
-import type { Simulation } from './sim/simulation.ts';
+import type { SimulationControl } from './sim/clock.ts';
 
 /** What every area's routes and store functions share. */
 export interface AppContext {
@@ -20,7 +20,7 @@ export interface AppContext {
   hub: MonitorHub;
   outbox: Outbox;
   failures: FailureRules;
-  sim: Simulation;
+  sim: SimulationControl;
 }
 
 /**

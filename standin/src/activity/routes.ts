@@ -1,7 +1,9 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
 import type { AdminRow } from '../admin/store.ts';
-import { currentAdmin, requireAdmin } from '../auth/guard.ts';
+import { currentAdmin } from '../access/request.ts';
+import { access, signedIn } from '../access/need.ts';
+
 import { badRequest, notFound } from '../http/errors.ts';
 import { queryInt, queryTime } from '../http/validate.ts';
 import { canViewVm, visibleVmIds } from '../workstations/store.ts';
@@ -98,12 +100,13 @@ function activitySummary(ctx: AppContext, request: FastifyRequest): object {
 }
 
 export async function activityRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
-  const guard = requireAdmin(ctx);
-  app.get('/api/activity', { preHandler: guard }, async (request) => listActivity(ctx, request));
-  app.get('/api/activity/summary', { preHandler: guard }, async (request) => activitySummary(ctx, request));
+  // Read across the console (the dashboard, the employee and machine drawers), so no tab gates it.
+  const guard = access(signedIn());
+  app.get('/api/activity', guard, async (request) => listActivity(ctx, request));
+  app.get('/api/activity/summary', guard, async (request) => activitySummary(ctx, request));
   await ruleRoutes(app, ctx);
 
-  app.get('/api/activity/screenshots/:ref', { preHandler: guard }, async (request, reply) => {
+  app.get('/api/activity/screenshots/:ref', guard, async (request, reply) => {
     const { ref } = request.params as { ref: string };
     const admin = currentAdmin(request);
     // Activity samples, violations and install requests share one store of snapshots; any may own the

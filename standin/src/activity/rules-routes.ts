@@ -3,7 +3,9 @@
 import type { FastifyInstance } from 'fastify';
 import type { AppContext } from '../context.ts';
 import { recordAudit } from '../audit/store.ts';
-import { currentAdmin, requireAdmin } from '../auth/guard.ts';
+import { currentAdmin } from '../access/request.ts';
+import { MANAGERS, access, reads, writes } from '../access/need.ts';
+
 import { ServiceError, notFound } from '../http/errors.ts';
 import { bodyObject, checkStoredText } from '../http/validate.ts';
 import {
@@ -58,12 +60,10 @@ export function ruleFromBody(raw: unknown): Omit<CategoryRule, 'id'> {
 }
 
 export async function ruleRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
-  const guard = requireAdmin(ctx);
-  const managers = requireAdmin(ctx, { roles: ['SuperAdministrator', 'Administrator'] });
+  app.get('/api/activity-category-rules', access(reads('Analytics')), async () => listRules(ctx.db));
+  const managers = access(writes('Analytics', { roles: MANAGERS }));
 
-  app.get('/api/activity-category-rules', { preHandler: guard }, async () => listRules(ctx.db));
-
-  app.post('/api/activity-category-rules', { preHandler: managers }, async (request, reply) => {
+  app.post('/api/activity-category-rules', managers, async (request, reply) => {
     const rule = insertRule(ctx.db, ruleFromBody(request.body));
     recordAudit(ctx.db, {
       eventType: 'ActivityCategoryRuleCreated',
@@ -81,7 +81,7 @@ export async function ruleRoutes(app: FastifyInstance, ctx: AppContext): Promise
     return reply.code(201).send(rule);
   });
 
-  app.delete('/api/activity-category-rules/:id', { preHandler: managers }, async (request, reply) => {
+  app.delete('/api/activity-category-rules/:id', managers, async (request, reply) => {
     const { id } = request.params as { id: string };
     const rule = getRule(ctx.db, id);
     if (!rule || !deleteRule(ctx.db, id)) throw notFound('No such rule.');

@@ -5,7 +5,8 @@ import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
 import type { Role } from '../auth/tokens.ts';
 import { recordAudit } from '../audit/store.ts';
-import { currentAdmin, requireAdmin } from '../auth/guard.ts';
+import { currentAdmin } from '../access/request.ts';
+import { SUPER_ONLY, access, writes } from '../access/need.ts';
 import { badRequest, conflict, notFound } from '../http/errors.ts';
 import { bodyObject } from '../http/validate.ts';
 import { getVm } from '../workstations/store.ts';
@@ -32,7 +33,8 @@ export function notNarrowable(): never {
 }
 
 export async function accessRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
-  const superOnly = { preHandler: requireAdmin(ctx, { roles: ['SuperAdministrator'] }) };
+  const superOnly = access(writes('Administrators', { roles: SUPER_ONLY }));
+
   const target = (id: string): AdminRow => {
     const row = getAdmin(ctx.db, id);
     if (!row) throw notFound('No such administrator.');

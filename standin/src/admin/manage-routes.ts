@@ -6,7 +6,8 @@ import type { FastifyInstance } from 'fastify';
 import type { AppContext } from '../context.ts';
 import type { Role } from '../auth/tokens.ts';
 import { recordAudit } from '../audit/store.ts';
-import { currentAdmin, requireAdmin } from '../auth/guard.ts';
+import { currentAdmin } from '../access/request.ts';
+import { SUPER_ONLY, access, writes } from '../access/need.ts';
 import { hashPassword } from '../auth/passwords.ts';
 import { checkAdministratorPassword } from '../auth/password-rules.ts';
 import { endAdministratorSessions } from '../auth/sessions.ts';
@@ -26,7 +27,8 @@ import {
 const ROLE_CODES: readonly Role[] = ['SuperAdministrator', 'Administrator', 'ReadOnlyMonitor'];
 
 export async function manageAdministratorRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
-  const superOnly = { preHandler: requireAdmin(ctx, { roles: ['SuperAdministrator'] }) };
+  const superOnly = access(writes('Administrators', { roles: SUPER_ONLY }));
+
   const target = (id: string): AdminRow => {
     const row = getAdmin(ctx.db, id);
     if (!row) throw notFound('No such administrator.');

@@ -4,8 +4,9 @@ import { randomUUID } from 'node:crypto';
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
 import { recordAudit } from '../audit/store.ts';
-import { currentAdmin, requireAdmin } from '../auth/guard.ts';
-import { badRequest, conflict, forbidden, notFound } from '../http/errors.ts';
+import { currentAdmin } from '../access/request.ts';
+import { SUPER_ONLY, access, reads, writes } from '../access/need.ts';
+import { badRequest, conflict, notFound } from '../http/errors.ts';
 import { bodyObject, checkStoredText, requiredString } from '../http/validate.ts';
 import { getVm } from '../workstations/store.ts';
 import { notNarrowable } from './access-routes.ts';
@@ -17,7 +18,7 @@ import {
   setRequireMfa,
   setVmOrganization,
 } from './org-store.ts';
-import { getAdmin, insertOrganization, setAdministratorOrganization, tabLevel } from './store.ts';
+import { getAdmin, insertOrganization, setAdministratorOrganization } from './store.ts';
 
 function organizationName(body: Record<string, unknown>): string {
   const name = checkStoredText(requiredString(body, 'name', 'Name').trim(), 'name', 'Name');
@@ -34,7 +35,7 @@ function targetOrganization(ctx: AppContext, body: Record<string, unknown>): str
 }
 
 export async function organizationRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
-  const superOnly = { preHandler: requireAdmin(ctx, { roles: ['SuperAdministrator'] }) };
+  const superOnly = access(writes('Administrators', { roles: SUPER_ONLY }));
   const changed = (request: FastifyRequest, metadata: Record<string, unknown>): void => {
     recordAudit(ctx.db, {
       eventType: 'ConfigurationChanged',
@@ -48,12 +49,7 @@ export async function organizationRoutes(app: FastifyInstance, ctx: AppContext):
   };
 
   // Read by whoever may read the administrator list (its organisation column and choices).
-  app.get('/api/organizations', { preHandler: requireAdmin(ctx) }, async (request) => {
-    const admin = currentAdmin(request);
-    if (admin.role !== 'SuperAdministrator' && tabLevel(ctx.db, admin, 'Administrators') === 'None')
-      throw forbidden('You do not have access to the organisations.');
-    return listOrganizations(ctx.db);
-  });
+  app.get('/api/organizations', access(reads('Administrators')), async () => listOrganizations(ctx.db));
 
   app.post('/api/organizations', superOnly, async (request, reply) => {
     const name = organizationName(bodyObject(request.body));

@@ -52,8 +52,9 @@ describe('organisations', () => {
     );
     expect(trail.body.items).toEqual([]);
     const ticket = await call('POST', `/api/vms/${moved}/stream-ticket`, tokens.admin, {});
-    expect(ticket.status).toBe(403);
-    expect((await json(ticket)).message).toBe('You do not have permission to view this machine.');
+    // Refused as a machine that does not exist would be.
+    expect(ticket.status).toBe(404);
+    expect((await json(ticket)).message).toBe('No such virtual machine.');
     expect((await orgs()).find((o) => o.id === north.id)!.virtualMachineCount).toBe(1);
 
     // Nina follows the machine into Northwind: now she sees it and none of the others.

@@ -1,8 +1,8 @@
 // The rules of an administrator's permission layers that need no database: the level a role gives a tab
 // nobody set, what a stored capability set may hold, and what makes a machine or department grant valid.
 import type { Role } from '../auth/tokens.ts';
-import { DEPARTMENTS } from '../workstations/store.ts';
-import { CAPABILITIES, TABS, type Tab, type TabLevel } from './store.ts';
+import { DEPARTMENTS } from '../workstations/departments.ts';
+import { CAPABILITIES, TABS, type Tab, type TabLevel } from './names.ts';
 
 export const TAB_LEVELS: readonly TabLevel[] = ['None', 'ReadOnly', 'ReadWrite'];
 

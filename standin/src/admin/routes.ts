@@ -1,8 +1,9 @@
 import type { FastifyInstance } from 'fastify';
 import type { AppContext } from '../context.ts';
-import { currentAdmin, requireAdmin } from '../auth/guard.ts';
+import { currentAdmin, currentAdminCaller } from '../access/request.ts';
+import { access, reads, signedIn } from '../access/need.ts';
 import { recordAudit } from '../audit/store.ts';
-import { badRequest, forbidden } from '../http/errors.ts';
+import { badRequest } from '../http/errors.ts';
 import { bodyObject } from '../http/validate.ts';
 import { acceptedAvatarUrl } from './avatar.ts';
 import {
@@ -12,18 +13,17 @@ import {
   getAdmin,
   ownAdministratorRecord,
   setAdministratorAvatar,
-  tabPermissions,
 } from './store.ts';
 
 export async function adminRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
   // The signed-in administrator's own reads stay reachable while a password change is pending.
-  const own = { preHandler: requireAdmin(ctx, { allowPendingPasswordChange: true }) };
+  const own = access(signedIn({ pending: true }));
 
   app.get('/api/administrators/me', own, async (request) =>
     ownAdministratorRecord(ctx.db, currentAdmin(request)),
   );
 
-  app.put('/api/administrators/me/avatar', { preHandler: requireAdmin(ctx) }, async (request) => {
+  app.put('/api/administrators/me/avatar', access(signedIn()), async (request) => {
     const admin = currentAdmin(request);
     const body = bodyObject(request.body);
     if (!('avatarUrl' in body))
@@ -43,15 +43,13 @@ export async function adminRoutes(app: FastifyInstance, ctx: AppContext): Promis
     capabilities: capabilities(ctx.db, currentAdmin(request)),
   }));
 
-  app.get('/api/tab-permissions/me', own, async (request) => tabPermissions(ctx.db, currentAdmin(request)));
+  // The levels as they hold for this caller: stored levels bounded by what the role may have at all.
+  app.get('/api/tab-permissions/me', own, async (request) =>
+    [...currentAdminCaller(request).tabs].map(([tab, level]) => ({ tab, level })),
+  );
 
   // The administrator list, for Super Administrators and holders of the Administrators tab.
-  app.get('/api/administrators', { preHandler: requireAdmin(ctx) }, async (request) => {
-    const admin = currentAdmin(request);
-    const tab = tabPermissions(ctx.db, admin).find((p) => p.tab === 'Administrators');
-    if (admin.role !== 'SuperAdministrator' && (!tab || tab.level === 'None')) {
-      throw forbidden('You do not have access to the administrator list.');
-    }
-    return allAdministrators(ctx.db).map(administratorRecord);
-  });
+  app.get('/api/administrators', access(reads('Administrators')), async () =>
+    allAdministrators(ctx.db).map(administratorRecord),
+  );
 }

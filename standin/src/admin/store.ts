@@ -4,6 +4,9 @@ import type { Role } from '../auth/tokens.ts';
 import type { AdministratorRecord, AdministratorStatus } from '../console.ts';
 import { roleDefaultLevel } from './permissions.ts';
 import { organizationRequiresMfa } from './org-store.ts';
+import { CAPABILITIES, TABS, type Tab, type TabLevel } from './names.ts';
+
+export { CAPABILITIES, TABS, type Tab, type TabLevel };
 
 export const adminMigrations: Migration[] = [
   {
@@ -65,40 +68,6 @@ export const adminMigrations: Migration[] = [
     sql: `ALTER TABLE organizations ADD COLUMN require_mfa INTEGER NOT NULL DEFAULT 0;`,
   },
 ];
-
-export const TABS = [
-  'LiveMonitoring',
-  'VirtualMachines',
-  'Employees',
-  'Analytics',
-  'Logs',
-  'Administrators',
-  'Security',
-  'Settings',
-  'Policies',
-  'Recordings',
-] as const;
-export type Tab = (typeof TABS)[number];
-export type TabLevel = 'None' | 'ReadOnly' | 'ReadWrite';
-
-export const CAPABILITIES = [
-  'ManageDataRetention',
-  'DeleteRecordings',
-  'DeleteScreenshots',
-  'DeleteMessages',
-  'ManageGitHubGuard',
-  'TolvaneView',
-  'TolvaneManagePolicy',
-  'TolvaneManageDenylist',
-  'TolvaneManageAllowlist',
-  'TolvaneManageGitHub',
-  'TolvaneManageGoogle',
-  'TolvaneManageDlp',
-  'TolvaneViewLogs',
-  'TolvaneManageSettings',
-  'TolvaneOverride',
-  'TolvaneViewAnalytics',
-] as const;
 
 export interface AdminRow {
   id: string;

@@ -94,6 +94,31 @@ describe('audit rows about machines', () => {
     const csv = await (await exportCsv(tokens.admin!)).text();
     expect(csv).not.toContain(foreign);
   });
+
+  it('exports only the machines whose grant allows exporting, though the list shows every machine in view', async () => {
+    // Paul Hughes views Finance and Sales without export; an IT grant with export makes him an exporter.
+    const granted = await fetch(`${server.url}/api/administrators/adm-admin-no-recordings/permissions`, {
+      method: 'POST',
+      headers: { authorization: `Bearer ${tokens.super}`, 'content-type': 'application/json' },
+      body: JSON.stringify({ virtualMachineId: null, department: 'IT', canView: true, canExportLogs: true }),
+    });
+    expect(granted.status).toBeLessThan(300);
+    const vms = (await getJson(server, '/api/vms?pageSize=100', tokens.adminNoRecordings!)).body
+      .items as Json[];
+    const viewOnly = vms.find((v) => v.department === 'Finance')!.id as string;
+    const exportable = vms.find((v) => v.department === 'IT')!.id as string;
+    for (const vmId of [viewOnly, exportable])
+      recordAudit(server.ctx.db, { eventType: 'ConfigurationChanged', actorId: 'adm-super', vmId });
+
+    const list = await getJson(server, '/api/audit-events?pageSize=500', tokens.adminNoRecordings!);
+    const listed = new Set(list.body.items.map((e: Json) => e.vmId));
+    expect(listed.has(viewOnly) && listed.has(exportable)).toBe(true);
+    const res = await exportCsv(tokens.adminNoRecordings!);
+    expect(res.status).toBe(200);
+    const csv = await res.text();
+    expect(csv).toContain(exportable);
+    expect(csv).not.toContain(viewOnly);
+  });
 });
 
 describe('GET /api/administrators', () => {

@@ -1,7 +1,7 @@
 import { randomUUID } from 'node:crypto';
 import type { Db, Migration } from '../db/database.ts';
 import type { AdminRow } from '../admin/store.ts';
-import { visibleVmCondition } from '../workstations/store.ts';
+import { exportableVmCondition, visibleVmCondition } from '../workstations/store.ts';
 
 export const auditMigrations: Migration[] = [
   {
@@ -126,11 +126,16 @@ function likePattern(text: string): string {
 export type AuditViewer = AdminRow | null;
 
 // Every value is bound as a parameter; only fixed SQL fragments are joined.
-function whereClause(filter: AuditFilter, viewer: AuditViewer): { sql: string; params: unknown[] } {
+function whereClause(
+  filter: AuditFilter,
+  viewer: AuditViewer,
+  forExport = false,
+): { sql: string; params: unknown[] } {
   const parts: string[] = [];
   const params: unknown[] = [];
   if (viewer && viewer.role !== 'SuperAdministrator') {
-    const visible = visibleVmCondition(viewer);
+    // An export holds only the machines whose grant allows exporting, not every machine in view.
+    const visible = forExport ? exportableVmCondition(viewer) : visibleVmCondition(viewer);
     parts.push(
       `(vm_id IS NULL OR EXISTS (SELECT 1 FROM vms v WHERE v.id = audit_events.vm_id AND ${visible.sql}))`,
     );
@@ -191,9 +196,9 @@ export function listAuditEvents(
   return { items: rows.map(auditFromRow), totalCount: n, pageSize };
 }
 
-/** Every matching event, newest first, read lazily so a large export is not held twice. */
+/** Every exportable matching event, newest first, read lazily so a large export is not held twice. */
 export function* iterateAuditEvents(db: Db, filter: AuditFilter, viewer: AuditViewer): Generator<AuditEvent> {
-  const where = whereClause(filter, viewer);
+  const where = whereClause(filter, viewer, true);
   const stmt = db.prepare(`SELECT * FROM audit_events ${where.sql} ${NEWEST_FIRST}`);
   for (const row of stmt.iterate(...where.params)) yield auditFromRow(row as AuditRow);
 }

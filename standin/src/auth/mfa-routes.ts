@@ -5,15 +5,29 @@ import { organizationRequiresMfa } from '../admin/org-store.ts';
 import { recordAudit } from '../audit/store.ts';
 import { badRequest, conflict } from '../http/errors.ts';
 import { bodyObject, requiredString } from '../http/validate.ts';
-import { currentAdmin, requireAdmin } from './guard.ts';
+import { currentAdmin } from '../access/request.ts';
+import { access, signedIn } from '../access/need.ts';
 import { consumeSecondFactor, consumeTotp, replaceRecoveryCodes } from './second-factor.ts';
 import { beginTotpEnrollment, confirmTotpEnrollment, recoveryCodesRemaining, removeTotp } from './store.ts';
 import { newTotpSecret, totpUri } from './totp.ts';
+import { accountKey, tooManyAttempts } from './routes.ts';
 
 const WRONG_CODE = 'That code is not correct.';
 
+/**
+ * Codes tried on a signed-in session count against the sign-in throttle of the account, so a stolen
+ * session cannot guess an authenticator or recovery code faster than the sign-in page allows.
+ */
+function throttled(ctx: AppContext, ip: string, email: string, ok: () => boolean): boolean {
+  const key = accountKey(email);
+  if (ctx.throttle.blocked(ip, key)) throw tooManyAttempts();
+  if (ok()) return true;
+  ctx.throttle.fail(ip, key);
+  return false;
+}
+
 export async function mfaRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
-  const guard = { preHandler: requireAdmin(ctx, { allowPendingPasswordChange: true }) };
+  const guard = access(signedIn({ pending: true }));
   const audit = (adminId: string, ip: string, change: string): void => {
     recordAudit(ctx.db, {
       eventType: 'ConfigurationChanged',
@@ -61,7 +75,8 @@ export async function mfaRoutes(app: FastifyInstance, ctx: AppContext): Promise<
         'Your organisation requires two-factor authentication, so it cannot be turned off.',
         'mfa_required',
       );
-    if (!consumeSecondFactor(ctx.db, admin, code)) throw badRequest(WRONG_CODE, 'invalid_code');
+    if (!throttled(ctx, request.ip, admin.email, () => consumeSecondFactor(ctx.db, admin, code)))
+      throw badRequest(WRONG_CODE, 'invalid_code');
     removeTotp(ctx.db, admin.id);
     audit(admin.id, request.ip, 'Disabled');
     return reply.code(204).send();
@@ -72,7 +87,9 @@ export async function mfaRoutes(app: FastifyInstance, ctx: AppContext): Promise<
     const code = requiredString(bodyObject(request.body), 'code', 'Code').trim();
     if (!admin.totp_secret) throw conflict('MFA is not enabled for this account.', 'mfa_not_enabled');
     // Only the authenticator itself may mint new recovery codes.
-    if (!consumeTotp(ctx.db, getAdmin(ctx.db, admin.id)!, admin.totp_secret, code))
+    const secret = admin.totp_secret;
+    const fresh = getAdmin(ctx.db, admin.id)!;
+    if (!throttled(ctx, request.ip, admin.email, () => consumeTotp(ctx.db, fresh, secret, code)))
       throw badRequest(WRONG_CODE, 'invalid_code');
     const recoveryCodes = replaceRecoveryCodes(ctx.db, admin.id);
     audit(admin.id, request.ip, 'RecoveryCodesRegenerated');

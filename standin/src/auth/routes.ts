@@ -5,7 +5,9 @@ import { recordAudit } from '../audit/store.ts';
 import { ServiceError, badRequest, forbidden } from '../http/errors.ts';
 import { bodyObject, optionalString, requiredString } from '../http/validate.ts';
 import { checkAdministratorPassword } from './password-rules.ts';
-import { currentAdmin, mfaEnrollmentPending, requireAdmin } from './guard.ts';
+import { currentAdmin } from '../access/request.ts';
+import { PUBLIC, access, signedIn } from '../access/need.ts';
+import { mfaEnrollmentPending } from '../admin/read.ts';
 import { decoyHash, hashPassword, verifyPassword } from './passwords.ts';
 import { REFRESH_COOKIE, familyOf, revokeBySecret, rotateRefresh } from './store.ts';
 import { endAdminSession, endAdministratorSessions } from './sessions.ts';
@@ -26,7 +28,7 @@ export function accountKey(email: string): string {
 }
 
 export async function sessionRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
-  app.post('/api/auth/login', async (request, reply) => {
+  app.post('/api/auth/login', access(PUBLIC), async (request, reply) => {
     const body = bodyObject(request.body);
     const email = requiredString(body, 'email', 'Email');
     const password = requiredString(body, 'password', 'Password');
@@ -94,7 +96,7 @@ export async function sessionRoutes(app: FastifyInstance, ctx: AppContext): Prom
     };
   });
 
-  app.post('/api/auth/refresh', async (request, reply) => {
+  app.post('/api/auth/refresh', access(PUBLIC), async (request, reply) => {
     const secret = request.cookies[REFRESH_COOKIE];
     const refuse = (): never => {
       clearRefreshCookie(reply);
@@ -139,7 +141,7 @@ export async function sessionRoutes(app: FastifyInstance, ctx: AppContext): Prom
 
   // Works from the cookie alone, so that an expired access token never stands in the way of signing out;
   // a bearer token alone ends the session it belongs to.
-  app.post('/api/auth/logout', async (request, reply) => {
+  app.post('/api/auth/logout', access(PUBLIC), async (request, reply) => {
     const secret = request.cookies[REFRESH_COOKIE];
     const family = secret ? familyOf(ctx.db, secret) : null;
     let adminId = secret ? revokeBySecret(ctx.db, secret) : null;
@@ -157,27 +159,27 @@ export async function sessionRoutes(app: FastifyInstance, ctx: AppContext): Prom
     return reply.code(204).send();
   });
 
-  app.post(
-    '/api/auth/change-password',
-    { preHandler: requireAdmin(ctx, { allowPendingPasswordChange: true }) },
-    async (request, reply) => {
-      const admin = currentAdmin(request);
-      const body = bodyObject(request.body);
-      const current = requiredString(body, 'currentPassword', 'Current password');
-      const next = requiredString(body, 'newPassword', 'New password');
-      if (!(await verifyPassword(current, admin.password_hash))) {
-        // 400, not 401: a 401 would make the console refresh its session and retry.
-        throw badRequest('The current password is incorrect.', 'invalid_password');
-      }
-      checkAdministratorPassword(next);
-      if (next === current)
-        throw badRequest('Choose a new password that differs from the current one.', 'weak_password');
-      const hash = await hashPassword(next, ctx.settings.passwordHashCost);
-      setAdministratorPassword(ctx.db, admin.id, hash);
-      // Other signed-in places lose their session; this one keeps it.
-      endAdministratorSessions(ctx, admin.id, request.adminSessionId);
-      recordAudit(ctx.db, { eventType: 'PasswordChanged', actorId: admin.id, sourceAddress: request.ip });
-      return reply.code(204).send();
-    },
-  );
+  app.post('/api/auth/change-password', access(signedIn({ pending: true })), async (request, reply) => {
+    const admin = currentAdmin(request);
+    const body = bodyObject(request.body);
+    const current = requiredString(body, 'currentPassword', 'Current password');
+    const next = requiredString(body, 'newPassword', 'New password');
+    // Guesses of the current password count against the account's sign-in throttle.
+    const key = accountKey(admin.email);
+    if (ctx.throttle.blocked(request.ip, key)) throw tooManyAttempts();
+    if (!(await verifyPassword(current, admin.password_hash))) {
+      ctx.throttle.fail(request.ip, key);
+      // 400, not 401: a 401 would make the console refresh its session and retry.
+      throw badRequest('The current password is incorrect.', 'invalid_password');
+    }
+    checkAdministratorPassword(next);
+    if (next === current)
+      throw badRequest('Choose a new password that differs from the current one.', 'weak_password');
+    const hash = await hashPassword(next, ctx.settings.passwordHashCost);
+    setAdministratorPassword(ctx.db, admin.id, hash);
+    // Other signed-in places lose their session; this one keeps it.
+    endAdministratorSessions(ctx, admin.id, request.adminSessionId);
+    recordAudit(ctx.db, { eventType: 'PasswordChanged', actorId: admin.id, sourceAddress: request.ip });
+    return reply.code(204).send();
+  });
 }

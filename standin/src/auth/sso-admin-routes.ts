@@ -7,7 +7,8 @@ import { recordAudit } from '../audit/store.ts';
 import { getOrganization } from '../admin/org-store.ts';
 import { badRequest, notFound } from '../http/errors.ts';
 import { bodyObject, checkStoredText } from '../http/validate.ts';
-import { currentAdmin, requireAdmin } from './guard.ts';
+import { currentAdmin } from '../access/request.ts';
+import { SUPER_ONLY, access, writes } from '../access/need.ts';
 import {
   allConnections,
   deleteConnection,
@@ -100,7 +101,7 @@ export function connectionFields(ctx: AppContext, body: Record<string, unknown>)
 }
 
 export async function ssoAdminRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
-  const superOnly = { preHandler: requireAdmin(ctx, { roles: ['SuperAdministrator'] }) };
+  const superOnly = access(writes('Administrators', { roles: SUPER_ONLY }));
   const audit = (request: FastifyRequest, change: string, c: SsoConnectionFields & { id: string }): void => {
     recordAudit(ctx.db, {
       eventType: 'ConfigurationChanged',

@@ -14,6 +14,8 @@ export function ssoPage(opts: {
   action: string;
   error?: string;
   email?: string;
+  /** Ask for the authenticator code too: the account has a second factor. */
+  askCode?: boolean;
 }): {
   html: string;
   csp: string;
@@ -45,7 +47,13 @@ ${error}
 <input id="email" name="email" type="email" autocomplete="username" value="${escapeHtml(opts.email ?? '')}" required>
 <label for="password">Password</label>
 <input id="password" name="password" type="password" autocomplete="current-password" required>
-<div class="row">
+${
+  opts.askCode
+    ? `<label for="totpCode">Authentication code</label>
+<input id="totpCode" name="totpCode" inputmode="numeric" autocomplete="one-time-code" required>
+`
+    : ''
+}<div class="row">
 <button type="submit" name="action" value="signin">Sign in</button>
 <button type="submit" name="action" value="cancel" formnovalidate>Cancel</button>
 </div>

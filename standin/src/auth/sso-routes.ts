@@ -3,6 +3,7 @@ import type { AppContext } from '../context.ts';
 import { findAdminByEmail } from '../admin/store.ts';
 import { recordAudit } from '../audit/store.ts';
 import { notFound } from '../http/errors.ts';
+import { PUBLIC, access } from '../access/need.ts';
 import { decoyHash, verifyPassword } from './passwords.ts';
 import { startAdminSession } from './session.ts';
 import { SsoStates } from './sso-states.ts';
@@ -12,6 +13,9 @@ import { enabledConnections, getConnection } from './store.ts';
 import { messagePage, ssoPage } from './sso-page.ts';
 import { INVALID_CREDENTIALS, accountKey } from './routes.ts';
 import { TOO_MANY_ATTEMPTS } from './throttle.ts';
+import { consumeSecondFactor } from './second-factor.ts';
+
+const SSO_CODE_NEEDED = 'Enter the authentication code from your authenticator app.';
 
 const PAGE_HEADERS = {
   'cache-control': 'no-store',
@@ -28,11 +32,11 @@ const PAGE_HEADERS = {
 export async function ssoRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
   const states = new SsoStates();
 
-  app.get('/api/auth/sso/connections', async () =>
+  app.get('/api/auth/sso/connections', access(PUBLIC), async () =>
     enabledConnections(ctx.db).map((c) => ({ id: c.id, displayName: c.display_name })),
   );
 
-  app.get<{ Params: { id: string } }>('/api/auth/sso/:id/start', async (request) => {
+  app.get<{ Params: { id: string } }>('/api/auth/sso/:id/start', access(PUBLIC), async (request) => {
     const connection = getConnection(ctx.db, request.params.id);
     if (!connection) throw notFound('This single sign-on connection does not exist.');
     // Back to the console that asked (only an allowed origin), else to the browser-mode console.
@@ -76,6 +80,7 @@ export async function ssoRoutes(app: FastifyInstance, ctx: AppContext): Promise<
 
     page.get<{ Params: { id: string }; Querystring: { state?: string } }>(
       '/sso/:id/authorize',
+      access(PUBLIC),
       async (request, reply) => {
         const connection = getConnection(ctx.db, request.params.id);
         const state = request.query.state ?? '';
@@ -90,6 +95,7 @@ export async function ssoRoutes(app: FastifyInstance, ctx: AppContext): Promise<
 
     page.post<{ Params: { id: string } }>(
       '/sso/:id/authorize',
+      access(PUBLIC),
       async (request: FastifyRequest<{ Params: { id: string } }>, reply) => {
         const connection = getConnection(ctx.db, request.params.id);
         const form = (request.body ?? {}) as Record<string, string | undefined>;
@@ -107,13 +113,14 @@ export async function ssoRoutes(app: FastifyInstance, ctx: AppContext): Promise<
         if (form.action === 'cancel') return back('error');
 
         const email = accountKey(form.email ?? '');
-        const again = (error: string): FastifyReply =>
+        const again = (error: string, askCode = false): FastifyReply =>
           render(reply, 200, {
             providerName: connection.display_name,
             state,
             action: request.url,
             error,
             email,
+            askCode,
           });
         if (ctx.throttle.blocked(request.ip, email)) return again(TOO_MANY_ATTEMPTS);
         const denied = (actorId: string, reason: string): FastifyReply => {
@@ -185,13 +192,34 @@ export async function ssoRoutes(app: FastifyInstance, ctx: AppContext): Promise<
           });
           return back('error');
         }
+        // An account with a second factor presents it here too: the provider's password alone mints no
+        // session that the console's own sign-in would refuse.
+        if (admin.totp_secret) {
+          const code = (form.totpCode ?? '').trim();
+          if (!code) return again(SSO_CODE_NEEDED, true);
+          if (!consumeSecondFactor(ctx.db, admin, code)) {
+            ctx.throttle.fail(request.ip, email);
+            recordAudit(ctx.db, {
+              eventType: 'AdminLoginFailed',
+              actorId: admin.id,
+              sourceAddress: request.ip,
+              result: 'Failed',
+              metadata: {
+                method: 'SingleSignOn',
+                connectionId: connection.id,
+                reason: 'InvalidAuthenticationCode',
+              },
+            });
+            return again('Invalid authentication code.', true);
+          }
+        }
         ctx.throttle.succeed(request.ip, email);
         startAdminSession(ctx, reply, admin);
         recordAudit(ctx.db, {
           eventType: 'AdminLoginSucceeded',
           actorId: admin.id,
           sourceAddress: request.ip,
-          metadata: { method: 'SingleSignOn', connectionId: connection.id },
+          metadata: { method: 'SingleSignOn', connectionId: connection.id, mfa: admin.totp_secret !== null },
         });
         return back('success');
       },

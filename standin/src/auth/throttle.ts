@@ -1,6 +1,7 @@
 /**
  * Counts failed sign-in attempts in a sliding window, per address and account and per address alone,
- * so that guessing is slowed without letting one caller lock everybody out.
+ * so that guessing is slowed without letting one caller lock everybody out. Each kind of attempt counts
+ * apart (`scope`): asking for password-reset mails must not lock the account's sign-in.
  */
 export class Throttle {
   private readonly failures = new Map<string, { at: number; account: string }[]>();
@@ -18,16 +19,16 @@ export class Throttle {
   }
 
   /** True when the caller must wait before trying again. */
-  blocked(address: string, account: string, now = Date.now()): boolean {
+  blocked(address: string, account: string, now = Date.now(), scope = 'signin'): boolean {
     const { perAccount, perAddress } = this.limits();
     return (
-      this.recent(`a:${address}|${account}`, now).length >= perAccount ||
-      this.recent(`ip:${address}`, now).length >= perAddress
+      this.recent(`${scope}:a:${address}|${account}`, now).length >= perAccount ||
+      this.recent(`${scope}:ip:${address}`, now).length >= perAddress
     );
   }
 
-  fail(address: string, account: string, now = Date.now()): void {
-    for (const key of [`a:${address}|${account}`, `ip:${address}`]) {
+  fail(address: string, account: string, now = Date.now(), scope = 'signin'): void {
+    for (const key of [`${scope}:a:${address}|${account}`, `${scope}:ip:${address}`]) {
       const list = this.recent(key, now);
       list.push({ at: now, account });
       this.failures.set(key, list);
@@ -39,11 +40,11 @@ export class Throttle {
    * tries the administrator sign-in first, so every employee sign-in through it leaves one failure behind.
    */
   succeed(address: string, account: string): void {
-    this.failures.delete(`a:${address}|${account}`);
-    const list = this.failures.get(`ip:${address}`);
+    this.failures.delete(`signin:a:${address}|${account}`);
+    const list = this.failures.get(`signin:ip:${address}`);
     if (list)
       this.failures.set(
-        `ip:${address}`,
+        `signin:ip:${address}`,
         list.filter((f) => f.account !== account),
       );
   }

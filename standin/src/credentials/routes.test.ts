@@ -69,7 +69,7 @@ describe('uninstall password', () => {
 describe('enrollment tokens', () => {
   it('are redeemed once, for their own machine, before they expire', async () => {
     const id = vm('VM-0003');
-    const issued = await call('POST', `/api/vms/${id}/enrollment-tokens`, tokens.admin);
+    const issued = await call('POST', `/api/vms/${id}/enrollment-tokens`, tokens.super);
     expect(issued.status).toBe(200);
     const expires = Date.parse(issued.body.expiresUtc);
     expect(expires - Date.now()).toBeGreaterThan(50 * 60_000);
@@ -90,8 +90,9 @@ describe('enrollment tokens', () => {
     expect(await auditTypes(id)).toEqual(expect.arrayContaining(['EnrollmentTokenIssued', 'AgentEnrolled']));
   });
 
-  it('are refused to a read-only monitor', async () => {
-    expect((await call('POST', `/api/vms/${vm()}/enrollment-tokens`, tokens.monitor)).status).toBe(403);
+  it('are refused outside the Virtual Machines section (a Super Administrator section)', async () => {
+    for (const token of [tokens.monitor, tokens.admin])
+      expect((await call('POST', `/api/vms/${vm()}/enrollment-tokens`, token)).status).toBe(403);
   });
 });
 
@@ -120,7 +121,8 @@ describe('device certificates', () => {
       rmSync(dir, { recursive: true, force: true });
     }
 
-    const list = await call('GET', `/api/vms/${id}/certificates`, tokens.monitor);
+    expect((await call('GET', `/api/vms/${id}/certificates`, tokens.monitor)).status).toBe(403);
+    const list = await call('GET', `/api/vms/${id}/certificates`, tokens.super);
     expect(list.body).toEqual([
       expect.objectContaining({ id: issued.body.id, thumbprint, status: 'Active' }),
     ]);

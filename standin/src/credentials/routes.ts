@@ -1,11 +1,12 @@
 import { randomUUID } from 'node:crypto';
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
-import { currentAdmin, requireAdmin } from '../auth/guard.ts';
+import { currentAdmin } from '../access/request.ts';
+import { PUBLIC, SUPER_ONLY, access, reads, writes } from '../access/need.ts';
 import { opaqueSecret } from '../auth/tokens.ts';
-import { tabLevel, type AdminRow } from '../admin/store.ts';
+import type { AdminRow } from '../admin/store.ts';
 import { recordAudit } from '../audit/store.ts';
-import { ServiceError, badRequest, forbidden, notFound } from '../http/errors.ts';
+import { ServiceError, badRequest, notFound } from '../http/errors.ts';
 import { bodyObject, checkStoredText } from '../http/validate.ts';
 import { canViewVm, getVm, issueAgentToken, markEnrolled, type VmRow } from '../workstations/store.ts';
 import { makeDeviceCertificate } from './pkcs12.ts';
@@ -34,13 +35,6 @@ function visibleVm(ctx: AppContext, admin: AdminRow, id: string): VmRow {
   return vm;
 }
 
-/** Tokens and certificates change how the machine's agent proves itself: write access to machines. */
-function requireMachineWrite(ctx: AppContext, admin: AdminRow): void {
-  if (tabLevel(ctx.db, admin, 'VirtualMachines') !== 'ReadWrite') {
-    throw forbidden('You do not have access to change this machine.');
-  }
-}
-
 const audit = (
   ctx: AppContext,
   request: FastifyRequest,
@@ -65,8 +59,10 @@ const certificateRecord = (r: CertificateRow) => ({
 });
 
 export async function credentialRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
-  const signedIn = { preHandler: requireAdmin(ctx) };
-  const superOnly = { preHandler: requireAdmin(ctx, { roles: ['SuperAdministrator'] }) };
+  // Tokens and certificates change how the machine's agent proves itself: write access to machines.
+  const machineRead = access(reads('VirtualMachines'));
+  const machineWrite = access(writes('VirtualMachines'));
+  const superOnly = access(writes('VirtualMachines', { roles: SUPER_ONLY }));
   const sealingKey = ctx.tokens.derivedKey('uninstall-password');
 
   // ---- Uninstall password: shown again to Super Administrators, so sealed rather than hashed ----
@@ -109,10 +105,9 @@ export async function credentialRoutes(app: FastifyInstance, ctx: AppContext): P
 
   // ---- Enrollment tokens: single use, short-lived; only their digest is kept ----
 
-  app.post<WithId>('/api/vms/:id/enrollment-tokens', signedIn, async (request) => {
+  app.post<WithId>('/api/vms/:id/enrollment-tokens', machineWrite, async (request) => {
     const admin = currentAdmin(request);
     const vm = visibleVm(ctx, admin, request.params.id);
-    requireMachineWrite(ctx, admin);
     const token = `enr_${opaqueSecret(24)}`;
     const now = new Date();
     const expires = new Date(now.getTime() + ENROLLMENT_TOKEN_MINUTES * 60_000);
@@ -122,7 +117,7 @@ export async function credentialRoutes(app: FastifyInstance, ctx: AppContext): P
   });
 
   // The installer on the employee's machine redeems the token for the agent's own credential.
-  app.post('/api/agents/enroll', async (request) => {
+  app.post('/api/agents/enroll', access(PUBLIC), async (request) => {
     const body = bodyObject(request.body);
     const vmId = typeof body.virtualMachineId === 'string' ? body.virtualMachineId : '';
     const token = typeof body.enrollmentToken === 'string' ? body.enrollmentToken : '';
@@ -138,15 +133,14 @@ export async function credentialRoutes(app: FastifyInstance, ctx: AppContext): P
 
   // ---- Device certificates ----
 
-  app.get<WithId>('/api/vms/:id/certificates', signedIn, async (request) => {
+  app.get<WithId>('/api/vms/:id/certificates', machineRead, async (request) => {
     const vm = visibleVm(ctx, currentAdmin(request), request.params.id);
     return certificatesOf(ctx.db, vm.id).map(certificateRecord);
   });
 
-  app.post<WithId>('/api/vms/:id/certificates', signedIn, async (request) => {
+  app.post<WithId>('/api/vms/:id/certificates', machineWrite, async (request) => {
     const admin = currentAdmin(request);
     const vm = visibleVm(ctx, admin, request.params.id);
-    requireMachineWrite(ctx, admin);
     const made = await makeDeviceCertificate(`agent-${vm.id.replace(/[^A-Za-z0-9-]/g, '')}`.slice(0, 64));
     const row = {
       id: randomUUID(),
@@ -171,12 +165,11 @@ export async function credentialRoutes(app: FastifyInstance, ctx: AppContext): P
 
   app.post<{ Params: { certificateId: string } }>(
     '/api/vms/certificates/:certificateId/revoke',
-    signedIn,
+    machineWrite,
     async (request) => {
       const admin = currentAdmin(request);
       const cert = getCertificate(ctx.db, request.params.certificateId);
       if (!cert || !canViewVm(ctx.db, admin, cert.vm_id)) throw notFound('No such certificate.');
-      requireMachineWrite(ctx, admin);
       if (cert.status !== 'Revoked') {
         markRevoked(ctx.db, cert.id, new Date());
         audit(ctx, request, 'DeviceCertificateRevoked', cert.vm_id, {

@@ -5,9 +5,10 @@ import { randomInt, randomUUID } from 'node:crypto';
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
 import { recordAudit } from '../audit/store.ts';
-import { currentAdmin, requireAdmin } from '../auth/guard.ts';
+import { currentAdmin } from '../access/request.ts';
+import { MANAGERS, SUPER_ONLY, access, reads, writes } from '../access/need.ts';
 import { hashPassword } from '../auth/passwords.ts';
-import { badRequest, conflict, forbidden, notFound } from '../http/errors.ts';
+import { badRequest, conflict, notFound } from '../http/errors.ts';
 import {
   bodyObject,
   checkStoredText,
@@ -17,7 +18,7 @@ import {
 } from '../http/validate.ts';
 import { canViewVm, getVm } from '../workstations/store.ts';
 import { mailResetLink } from './reset-mail.ts';
-import { actionAllowed, mayListAccounts, mayManageAccounts, type AccountAction } from './rules.ts';
+import { actionAllowed, type AccountAction } from './rules.ts';
 import {
   allEmployees,
   deleteEmployee,
@@ -54,14 +55,10 @@ const REFUSED_IN_STATE: Record<AccountAction, string> = {
 
 export async function manageEmployeeRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
   const { db } = ctx;
-  const signedIn = { preHandler: requireAdmin(ctx) };
-
-  const manager = (request: FastifyRequest): ReturnType<typeof currentAdmin> => {
-    const admin = currentAdmin(request);
-    if (!mayManageAccounts(admin.role))
-      throw forbidden('Only a Super Administrator can manage employee accounts.');
-    return admin;
-  };
+  // Administrators read the accounts of the machines they see; portal logins are handed out and withdrawn
+  // by Super Administrators only.
+  const list = access(reads('Employees', { roles: MANAGERS }));
+  const manage = access(writes('Employees', { roles: SUPER_ONLY }));
   const account = (id: string): EmployeeRow => {
     const row = getEmployee(db, id);
     if (!row) throw notFound('No such employee account.');
@@ -82,9 +79,8 @@ export async function manageEmployeeRoutes(app: FastifyInstance, ctx: AppContext
     return { row: getEmployee(db, id)!, password };
   };
 
-  app.get('/api/employee-accounts', signedIn, async (request) => {
+  app.get('/api/employee-accounts', list, async (request) => {
     const admin = currentAdmin(request);
-    if (!mayListAccounts(admin.role)) throw forbidden('You do not have access to employee accounts.');
     return allEmployees(db)
       .filter(
         (e) =>
@@ -94,8 +90,7 @@ export async function manageEmployeeRoutes(app: FastifyInstance, ctx: AppContext
       .map(employeeAccountRecord);
   });
 
-  app.post('/api/employee-accounts', signedIn, async (request, reply) => {
-    manager(request);
+  app.post('/api/employee-accounts', manage, async (request, reply) => {
     const body = bodyObject(request.body);
     const email = normaliseEmail(requiredString(body, 'email', 'Email'));
     const displayName = checkStoredText(
@@ -137,8 +132,7 @@ export async function manageEmployeeRoutes(app: FastifyInstance, ctx: AppContext
     action: AccountAction,
     apply: (request: FastifyRequest, row: EmployeeRow) => Promise<unknown> | unknown,
   ): void => {
-    app.post<{ Params: { id: string } }>(`/api/employee-accounts/:id/${path}`, signedIn, async (request) => {
-      manager(request);
+    app.post<{ Params: { id: string } }>(`/api/employee-accounts/:id/${path}`, manage, async (request) => {
       const row = account(request.params.id);
       if (!actionAllowed(row.status, action)) throw conflict(REFUSED_IN_STATE[action], 'invalid_state');
       return apply(request, row);
@@ -185,8 +179,7 @@ export async function manageEmployeeRoutes(app: FastifyInstance, ctx: AppContext
     return employeeAccountRecord(row);
   });
 
-  app.delete<{ Params: { id: string } }>('/api/employee-accounts/:id', signedIn, async (request, reply) => {
-    manager(request);
+  app.delete<{ Params: { id: string } }>('/api/employee-accounts/:id', manage, async (request, reply) => {
     const row = account(request.params.id);
     deleteEmployee(db, row.id);
     audit(request, 'EmployeeAccountDeleted', row);

@@ -1,6 +1,7 @@
 import type { FastifyInstance } from 'fastify';
 import type { AppContext } from '../context.ts';
-import { currentEmployee, requireEmployee } from '../auth/guard.ts';
+import { currentEmployee } from '../access/request.ts';
+import { access, employeeSession } from '../access/need.ts';
 import { hashPassword, verifyPassword } from '../auth/passwords.ts';
 import { recordAudit } from '../audit/store.ts';
 import { badRequest } from '../http/errors.ts';
@@ -10,7 +11,7 @@ import { employeeProfile, getEmployee, revokeEmployeeSessions, setEmployeePasswo
 /** The signed-in employee's own account. */
 export async function employeeAccountRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
   const { db } = ctx;
-  const guard = { preHandler: requireEmployee(ctx, { allowPendingPasswordChange: true }) };
+  const guard = access(employeeSession({ pending: true }));
 
   app.get('/api/employee/me', guard, async (request) => employeeProfile(currentEmployee(request)));
 

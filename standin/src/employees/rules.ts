@@ -1,4 +1,3 @@
-import type { Role } from '../auth/tokens.ts';
 import type { EmployeeStatus } from './store.ts';
 
 export type AccountAction = 'approve' | 'reject' | 'disable' | 'generatePassword' | 'resetLink';
@@ -10,16 +9,6 @@ export const ACTIONS_BY_STATUS: Record<EmployeeStatus, readonly AccountAction[]>
   Disabled: [],
   Rejected: [],
 };
-
-/** Portal logins are handed out and withdrawn by Super Administrators only. */
-export function mayManageAccounts(role: Role): boolean {
-  return role === 'SuperAdministrator';
-}
-
-/** Administrators see the accounts (read only); read-only monitors do not. */
-export function mayListAccounts(role: Role): boolean {
-  return role === 'SuperAdministrator' || role === 'Administrator';
-}
 
 export function actionAllowed(status: EmployeeStatus, action: AccountAction): boolean {
   return ACTIONS_BY_STATUS[status].includes(action);

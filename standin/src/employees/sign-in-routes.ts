@@ -15,6 +15,7 @@ import {
   requiredString,
 } from '../http/validate.ts';
 import { findVmByCode } from '../workstations/store.ts';
+import { PUBLIC, access } from '../access/need.ts';
 import { recordAudit } from '../audit/store.ts';
 import {
   employeeProfile,
@@ -23,6 +24,7 @@ import {
   getEmployee,
   insertEmployee,
   openEmployeeSession,
+  passwordResetUsable,
   revokeEmployeeSessions,
   setEmployeePassword,
   spendPasswordReset,
@@ -30,6 +32,11 @@ import {
 } from './store.ts';
 
 export const RESET_SENT = 'If that address belongs to an employee account, a reset link is on its way.';
+const INVALID_RESET = 'This reset link is invalid or has expired. Ask for a new one.';
+// Password-reset mails and reset tokens are throttled apart from sign-in; tokens name no account, so all
+// guesses from one address count together.
+const RESET_SCOPE = 'reset';
+const RESET_TOKEN = 'reset-token';
 
 const STATUS_REFUSAL: Record<Exclude<EmployeeStatus, 'Active'>, [string, string]> = {
   PendingApproval: [
@@ -44,7 +51,7 @@ const STATUS_REFUSAL: Record<Exclude<EmployeeStatus, 'Active'>, [string, string]
 export async function employeeSignInRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
   const { db } = ctx;
 
-  app.post('/api/employee/auth/register', async (request, reply) => {
+  app.post('/api/employee/auth/register', access(PUBLIC), async (request, reply) => {
     const body = bodyObject(request.body);
     const email = normaliseEmail(requiredString(body, 'email', 'Email'));
     const password = requiredString(body, 'password', 'Password');
@@ -81,7 +88,7 @@ export async function employeeSignInRoutes(app: FastifyInstance, ctx: AppContext
     });
   });
 
-  app.post('/api/employee/auth/login', async (request) => {
+  app.post('/api/employee/auth/login', access(PUBLIC), async (request) => {
     const body = bodyObject(request.body);
     const email = requiredString(body, 'email', 'Email');
     const password = requiredString(body, 'password', 'Password');
@@ -110,20 +117,27 @@ export async function employeeSignInRoutes(app: FastifyInstance, ctx: AppContext
   });
 
   // Always the same answer, so the call does not tell which addresses have accounts.
-  app.post('/api/employee/auth/forgot-password', async (request) => {
+  app.post('/api/employee/auth/forgot-password', access(PUBLIC), async (request) => {
     const email = accountKey(requiredString(bodyObject(request.body), 'email', 'Email'));
-    if (ctx.throttle.blocked(request.ip, `reset:${email}`)) throw tooManyAttempts();
-    ctx.throttle.fail(request.ip, `reset:${email}`);
+    // Counted apart from sign-in failures: asking for mails must not lock the account holder out.
+    if (ctx.throttle.blocked(request.ip, email, Date.now(), RESET_SCOPE)) throw tooManyAttempts();
+    ctx.throttle.fail(request.ip, email, Date.now(), RESET_SCOPE);
     const employee = findEmployeeByEmail(db, email);
     if (employee && employee.status === 'Active') mailResetLink(ctx, employee);
     return { message: RESET_SENT };
   });
 
-  app.post('/api/employee/auth/reset-password', async (request, reply) => {
+  app.post('/api/employee/auth/reset-password', access(PUBLIC), async (request, reply) => {
     const body = bodyObject(request.body);
     const token = requiredString(body, 'token', 'Reset token');
     const newPassword = requiredString(body, 'newPassword', 'New password');
     checkNewPassword(newPassword);
+    // Guessed tokens are throttled, and an unknown one costs no password hashing.
+    if (ctx.throttle.blocked(request.ip, RESET_TOKEN, Date.now(), RESET_SCOPE)) throw tooManyAttempts();
+    if (!passwordResetUsable(db, digest(token))) {
+      ctx.throttle.fail(request.ip, RESET_TOKEN, Date.now(), RESET_SCOPE);
+      throw badRequest(INVALID_RESET, 'invalid_reset_token');
+    }
     const hash = await hashPassword(newPassword, ctx.settings.passwordHashCost);
     const done = db.transaction(() => {
       const employeeId = spendPasswordReset(db, digest(token));
@@ -139,16 +153,12 @@ export async function employeeSignInRoutes(app: FastifyInstance, ctx: AppContext
       });
       return true;
     })();
-    if (!done)
-      throw badRequest(
-        'This reset link is invalid or has expired. Ask for a new one.',
-        'invalid_reset_token',
-      );
+    if (!done) throw badRequest(INVALID_RESET, 'invalid_reset_token');
     return reply.code(204).send();
   });
 
   // Ends the session the token names; answers 204 whatever the token, since the portal ignores the outcome.
-  app.post('/api/employee/logout', async (request, reply) => {
+  app.post('/api/employee/logout', access(PUBLIC), async (request, reply) => {
     const token = bearerToken(request.headers.authorization);
     const claims = token ? await ctx.tokens.verifyEmployee(token) : null;
     if (claims) endEmployeeSession(db, claims.jti);

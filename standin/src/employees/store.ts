@@ -193,6 +193,17 @@ export function addPasswordReset(db: Db, employeeId: string, tokenHash: string, 
  * Spends an open reset link, and every other open link of the account with it; yields the account, or
  * undefined when the link is unknown, spent or expired.
  */
+/** Whether a reset token is known, unused and unexpired; nothing is spent. */
+export function passwordResetUsable(db: Db, tokenHash: string): boolean {
+  return (
+    db
+      .prepare(
+        'SELECT 1 FROM employee_password_resets WHERE token_hash = ? AND used_utc IS NULL AND expires_utc > ?',
+      )
+      .get(tokenHash, new Date().toISOString()) !== undefined
+  );
+}
+
 export function spendPasswordReset(db: Db, tokenHash: string): string | undefined {
   const row = db
     .prepare(

@@ -22,7 +22,9 @@ describe('global web filter policy', () => {
     expect(before).toMatchObject({ version: 1, gitHubOrgTokenConfigured: false, enforcementMode: 'Audit' });
     expect(before.blockedDomains).toContain('tiktok.com');
 
-    const saved = await send('PUT', '/api/web-filter-policies/global', tokens.admin, {
+    // The global filter reaches every organisation's machines: an administrator bound to one may not save it.
+    expect((await send('PUT', '/api/web-filter-policies/global', tokens.admin, LISTS)).status).toBe(403);
+    const saved = await send('PUT', '/api/web-filter-policies/global', tokens.super, {
       ...LISTS,
       blockedDomains: ['  example.com ', '', 'news.example'],
     });

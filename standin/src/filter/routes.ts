@@ -1,10 +1,10 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
 import type { AdminRow } from '../admin/store.ts';
-import { capabilities } from '../admin/store.ts';
-import { currentAdmin, requireAdmin } from '../auth/guard.ts';
+import { currentAdmin } from '../access/request.ts';
+import { MANAGERS, SUPER_ONLY, access, reads, signedIn, writes } from '../access/need.ts';
 import { recordAudit } from '../audit/store.ts';
-import { badRequest, conflict, forbidden, notFound } from '../http/errors.ts';
+import { badRequest, conflict, notFound } from '../http/errors.ts';
 import { bodyObject } from '../http/validate.ts';
 import { canViewVm, getVm } from '../workstations/store.ts';
 import {
@@ -40,9 +40,13 @@ function changedFields(before: Record<string, unknown>, after: Record<string, un
 
 export async function filterRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
   const { db } = ctx;
-  const read = { preHandler: requireAdmin(ctx) };
-  const manage = { preHandler: requireAdmin(ctx, { roles: ['SuperAdministrator', 'Administrator'] }) };
-  const superOnly = { preHandler: requireAdmin(ctx, { roles: ['SuperAdministrator'] }) };
+  // The global filter is the Policies section's and reaches every organisation; a machine's own guard is
+  // edited from the machine and employee drawers by holders of the data permission.
+  const read = access(signedIn());
+  const readGlobal = access(reads('Policies'));
+  const manage = access(writes('Policies', { roles: MANAGERS, orgWide: true }));
+  const superOnly = access(writes('Policies', { roles: SUPER_ONLY, orgWide: true }));
+  const guard = access(signedIn({ capability: 'ManageGitHubGuard' }));
   const now = (): Date => ctx.sim.clock.now();
 
   const audit = (request: FastifyRequest, vmId: string | null, metadata: Record<string, unknown>): void => {
@@ -60,12 +64,8 @@ export async function filterRoutes(app: FastifyInstance, ctx: AppContext): Promi
   const visibleVm = (admin: AdminRow, vmId: string): void => {
     if (!getVm(db, vmId) || !canViewVm(db, admin, vmId)) throw notFound('No such virtual machine.');
   };
-  // Changing a machine's guard takes the data permission on top of seeing the machine.
   const guardManager = (request: FastifyRequest<VmParams>): string => {
-    const admin = currentAdmin(request);
-    visibleVm(admin, request.params.vmId);
-    if (!capabilities(db, admin).includes('ManageGitHubGuard'))
-      throw forbidden("You may not change this machine's GitHub guard.");
+    visibleVm(currentAdmin(request), request.params.vmId);
     return request.params.vmId;
   };
 
@@ -73,7 +73,7 @@ export async function filterRoutes(app: FastifyInstance, ctx: AppContext): Promi
 
   // ---- The global policy: last write wins ----
 
-  app.get('/api/web-filter-policies/global', read, async () => globalFilterPolicy(db));
+  app.get('/api/web-filter-policies/global', readGlobal, async () => globalFilterPolicy(db));
 
   app.put('/api/web-filter-policies/global', manage, async (request) => {
     const lists = filterListsFrom(bodyObject(request.body));
@@ -109,7 +109,7 @@ export async function filterRoutes(app: FastifyInstance, ctx: AppContext): Promi
     return vmFilterPolicy(db, request.params.vmId);
   });
 
-  app.put<VmParams>('/api/web-filter-policies/vm/:vmId', read, async (request) => {
+  app.put<VmParams>('/api/web-filter-policies/vm/:vmId', guard, async (request) => {
     const vmId = guardManager(request);
     const body = bodyObject(request.body);
     const lists = filterListsFrom(body, ['version']);
@@ -133,7 +133,7 @@ export async function filterRoutes(app: FastifyInstance, ctx: AppContext): Promi
     return after;
   });
 
-  app.put<VmParams>('/api/web-filter-policies/vm/:vmId/github-org-token', read, async (request) => {
+  app.put<VmParams>('/api/web-filter-policies/vm/:vmId/github-org-token', guard, async (request) => {
     const vmId = guardManager(request);
     const token = tokenFrom(bodyObject(request.body));
     storeOrgToken(db, vmId, ctx.secrets.seal(token), now());
@@ -141,7 +141,7 @@ export async function filterRoutes(app: FastifyInstance, ctx: AppContext): Promi
     return vmFilterPolicy(db, vmId);
   });
 
-  app.delete<VmParams>('/api/web-filter-policies/vm/:vmId/github-org-token', read, async (request) => {
+  app.delete<VmParams>('/api/web-filter-policies/vm/:vmId/github-org-token', guard, async (request) => {
     const vmId = guardManager(request);
     storeOrgToken(db, vmId, null);
     audit(request, vmId, { setting: 'GitHubOrgToken', scope: 'Vm', action: 'Cleared' });
@@ -155,7 +155,7 @@ export async function filterRoutes(app: FastifyInstance, ctx: AppContext): Promi
     return approvedAccounts(db, request.params.vmId);
   });
 
-  app.put<VmParams>('/api/web-filter-policies/vm/:vmId/github-accounts', read, async (request) => {
+  app.put<VmParams>('/api/web-filter-policies/vm/:vmId/github-accounts', guard, async (request) => {
     const vmId = guardManager(request);
     const body = bodyObject(request.body);
     for (const key of Object.keys(body))

@@ -180,6 +180,8 @@ describe('hub message limits', () => {
   it.each([
     ['one frame past the cap', ['x'.repeat(MB + 1)]],
     ['many frames that never end a message', Array.from({ length: 6 }, () => 'x'.repeat(200 * 1024))],
+    // Tiny frames are cheap to send and were costly to rescan: one unfinished message may take only so many.
+    ['more frames than one message may take', Array.from({ length: 1100 }, () => 'x')],
     [
       'a message past the cap spread over frames',
       [invocation('1', MB).slice(0, MB / 2), invocation('1', MB).slice(MB / 2)],

@@ -2,7 +2,8 @@ import { randomBytes, randomUUID } from 'node:crypto';
 import type { IncomingMessage } from 'node:http';
 import type { Duplex } from 'node:stream';
 import { WebSocketServer, type WebSocket } from 'ws';
-import { MessageType, frame, parseRecord, splitRecords, type HubMessage } from './protocol.ts';
+import { MessageType, frame, parseRecord, type HubMessage } from './protocol.ts';
+import { RecordReader } from './records.ts';
 
 export const HUB_PATH = '/hubs/monitor';
 const PING_INTERVAL_MS = 15_000;
@@ -12,6 +13,8 @@ const NEGOTIATION_LIFETIME_MS = 60_000;
 /** The largest hub message, and the most a connection may hold of a message not yet ended. */
 export const MAX_MESSAGE_BYTES = 1024 * 1024;
 const TOO_LARGE = 'The message is too large.';
+/** Frames one unfinished message may take; real clients send a message in one or a few. */
+export const MAX_FRAMES_PER_MESSAGE = 1024;
 /** How long the service waits for a client's result (an agent opening a session's media, answering an offer). */
 export const INVOKE_TIMEOUT_MS = 20_000;
 
@@ -63,7 +66,7 @@ interface Live extends HubConnection {
   socket: WebSocket;
   handshaken: boolean;
   lastHeard: number;
-  buffer: string;
+  reader: RecordReader;
   /** Invocations of the client that wait for its completion, by invocation id. */
   awaiting: Map<string, { resolve(value: unknown): void; reject(error: Error): void }>;
 }
@@ -172,7 +175,7 @@ export class MonitorHub {
       socket,
       handshaken: false,
       lastHeard: Date.now(),
-      buffer: '',
+      reader: new RecordReader(MAX_MESSAGE_BYTES, MAX_FRAMES_PER_MESSAGE),
       awaiting: new Map(),
       send: (target, ...args) => {
         this.checkAudience(target, principal.kind);
@@ -224,20 +227,16 @@ export class MonitorHub {
     socket.on('message', (data, isBinary) => {
       if (refused) return;
       conn.lastHeard = Date.now();
-      conn.buffer += isBinary ? Buffer.from(data as Buffer).toString('utf8') : data.toString();
-      const { records, rest } = splitRecords(conn.buffer);
-      // A message may span frames, but neither it nor what waits for its separator may pass the cap.
-      if (
-        Buffer.byteLength(rest) > MAX_MESSAGE_BYTES ||
-        records.some((r) => Buffer.byteLength(r) > MAX_MESSAGE_BYTES)
-      ) {
+      // A message may span frames, but neither its size nor its number of frames may pass the caps.
+      const records = conn.reader.push(
+        isBinary ? Buffer.from(data as Buffer).toString('utf8') : data.toString(),
+      );
+      if (records === null) {
         refused = true;
-        conn.buffer = '';
         this.write(conn, { type: MessageType.Close, error: TOO_LARGE, allowReconnect: false });
         socket.close(1009, TOO_LARGE);
         return;
       }
-      conn.buffer = rest;
       for (const record of records) this.receive(conn, record);
     });
     socket.on('close', () => {
@@ -343,6 +342,12 @@ export class MonitorHub {
     let sent = 0;
     for (const conn of this.live.values()) {
       if (conn.handshaken && event.audience.includes(conn.principal.kind) && filter(conn.principal)) {
+        // A session that has ended, or that must first change its password or set up a second factor,
+        // hears nothing more: the same gate as REST, without waiting for the next ping round.
+        if (!this.auth.stillValid(conn.principal)) {
+          conn.close('The session has ended.', false);
+          continue;
+        }
         conn.send(target, ...args);
         sent += 1;
       }

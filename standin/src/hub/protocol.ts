@@ -28,13 +28,6 @@ export function frame(message: object): string {
   return JSON.stringify(message) + RS;
 }
 
-/** Splits buffered text into complete records; the unfinished tail stays in `rest`. */
-export function splitRecords(buffer: string): { records: string[]; rest: string } {
-  const parts = buffer.split(RS);
-  const rest = parts.pop() ?? '';
-  return { records: parts.filter((p) => p.length > 0), rest };
-}
-
 export function parseRecord(record: string): HubMessage | null {
   try {
     const value: unknown = JSON.parse(record);

@@ -1,17 +1,16 @@
 import type { FastifyInstance } from 'fastify';
 import type { AppContext } from '../context.ts';
-import { UNAUTHORIZED, hubPrincipal } from '../auth/guard.ts';
-import { bearerToken } from '../auth/tokens.ts';
+import { currentHubPrincipal } from '../access/request.ts';
+import { HUB, access } from '../access/need.ts';
 import { HUB_PATH } from './hub.ts';
 
 export async function hubRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
   // Negotiation takes the token from the header; browsers' WebSocket requests carry it in `access_token`.
   app.post<{ Querystring: { negotiateVersion?: string; access_token?: string } }>(
     `${HUB_PATH}/negotiate`,
+    access(HUB),
     async (request) => {
-      const token = bearerToken(request.headers.authorization) ?? request.query.access_token ?? null;
-      const principal = token ? await hubPrincipal(ctx, token) : null;
-      if (!principal) throw UNAUTHORIZED();
+      const principal = currentHubPrincipal(request);
       return ctx.hub.negotiate(principal, Number(request.query.negotiateVersion ?? 0) >= 1 ? 1 : 0);
     },
   );

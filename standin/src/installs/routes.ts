@@ -1,7 +1,8 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
 import { recordAudit } from '../audit/store.ts';
-import { currentAdmin, requireAdmin } from '../auth/guard.ts';
+import { currentAdmin } from '../access/request.ts';
+import { MANAGERS, access, signedIn } from '../access/need.ts';
 import { badRequest, conflict, notFound } from '../http/errors.ts';
 import { canViewVm } from '../workstations/store.ts';
 import { completeApprovedInstall } from './events.ts';
@@ -18,7 +19,6 @@ import {
   type SoftwareAppRow,
 } from './store.ts';
 
-const MANAGERS = ['SuperAdministrator', 'Administrator'] as const;
 const DAY_MS = 86_400_000;
 
 function requestRecord(r: InstallRequestRow & { employee_name: string }): object {
@@ -67,14 +67,15 @@ function utcDay(now: Date): { date: string; fromUtc: string; toUtc: string } {
 }
 
 export async function installRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
-  const guard = requireAdmin(ctx);
-  const managers = requireAdmin(ctx, { roles: [...MANAGERS] });
+  // The frame polls the pending list for everyone; deciding is for the manager roles.
+  const guard = access(signedIn());
+  const managers = access(signedIn({ roles: MANAGERS }));
 
-  app.get('/api/install-requests/pending', { preHandler: guard }, async (request) =>
+  app.get('/api/install-requests/pending', guard, async (request) =>
     pendingInstalls(ctx.db, currentAdmin(request)),
   );
 
-  app.get('/api/vms/:id/install-requests', { preHandler: guard }, async (request) => {
+  app.get('/api/vms/:id/install-requests', guard, async (request) => {
     const vmId = visibleVm(ctx, request);
     const raw = (request.query as Record<string, unknown>).status;
     if (raw !== undefined && raw !== '' && !INSTALL_STATUSES.includes(raw as InstallStatus)) {
@@ -104,14 +105,14 @@ export async function installRoutes(app: FastifyInstance, ctx: AppContext): Prom
     });
     return { id: requestId, status: decision };
   };
-  app.post('/api/install-requests/:requestId/approve', { preHandler: managers }, decide('Approved'));
-  app.post('/api/install-requests/:requestId/deny', { preHandler: managers }, decide('Denied'));
+  app.post('/api/install-requests/:requestId/approve', managers, decide('Approved'));
+  app.post('/api/install-requests/:requestId/deny', managers, decide('Denied'));
 
-  app.get('/api/vms/:id/software', { preHandler: guard }, async (request) =>
+  app.get('/api/vms/:id/software', guard, async (request) =>
     machineSoftware(ctx.db, visibleVm(ctx, request)).map(appRecord),
   );
 
-  app.get('/api/vms/:id/software/daily', { preHandler: guard }, async (request) => {
+  app.get('/api/vms/:id/software/daily', guard, async (request) => {
     const vmId = visibleVm(ctx, request);
     const day = utcDay(ctx.sim.clock.now());
     const changes = softwareChanges(ctx.db, vmId, day.fromUtc, day.toUtc);

@@ -5,11 +5,11 @@ import type { FastifyInstance, FastifyReply, FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
 import type { AdminRow } from '../admin/store.ts';
 import type { DeletionOutcome, DeletionPreview, Screenshot } from '@console/media/types.ts';
-import { capabilities } from '../admin/store.ts';
 import { recordAudit } from '../audit/store.ts';
 import { categoriser, listRules } from '../activity/store.ts';
-import { currentAdmin, requireAdmin } from '../auth/guard.ts';
-import { badRequest, forbidden, notFound } from '../http/errors.ts';
+import { currentAdmin } from '../access/request.ts';
+import { access, reads, signedIn, writes } from '../access/need.ts';
+import { badRequest, notFound } from '../http/errors.ts';
 import { bodyObject, checkStoredText, queryInt, requiredString } from '../http/validate.ts';
 import { canViewVm } from '../workstations/store.ts';
 import { readStored } from './files.ts';
@@ -30,14 +30,6 @@ const PAGE_MAX = 200;
 const MAX_IDS = 10_000;
 const MAX_OFFSET_MINUTES = 14 * 60;
 
-const PERMISSION: Record<MediaKind, string> = {
-  Recording: 'DeleteRecordings',
-  Screenshot: 'DeleteScreenshots',
-};
-const DENIED: Record<MediaKind, string> = {
-  Recording: 'Deleting recordings requires the Delete recordings permission.',
-  Screenshot: 'Deleting screenshots requires the Delete screenshots permission.',
-};
 const SINGLE_EVENT: Record<MediaKind, string> = {
   Recording: 'RecordingDeleted',
   Screenshot: 'ScreenshotDeleted',
@@ -49,10 +41,6 @@ type Query = Record<string, unknown>;
 function visibleVm(ctx: AppContext, admin: AdminRow, vmId: string): string {
   if (!canViewVm(ctx.db, admin, vmId)) throw notFound('No such virtual machine.');
   return vmId;
-}
-
-function mayDelete(ctx: AppContext, admin: AdminRow, kind: MediaKind): void {
-  if (!capabilities(ctx.db, admin).includes(PERMISSION[kind])) throw forbidden(DENIED[kind]);
 }
 
 function isoTime(raw: unknown, name: string): string {
@@ -82,7 +70,6 @@ function selectionOf(
   kind: MediaKind,
 ): Selection & { scope: string } {
   const admin = currentAdmin(request);
-  mayDelete(ctx, admin, kind);
   const body = bodyObject(request.body);
   const vmId = visibleVm(ctx, admin, requiredString(body, 'vmId'));
   const scope = checkStoredText(requiredString(body, 'scope').trim(), 'scope');
@@ -221,12 +208,16 @@ function screenshotRecord(
 }
 
 export async function browseRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
-  const guard = requireAdmin(ctx);
+  // Recordings belong to their section; screenshots have no tab of their own.
+  const guard = access(signedIn());
+  const readRecordings = access(reads('Recordings'));
+  const deleteRecordings = access(writes('Recordings', { capability: 'DeleteRecordings' }));
+  const deleteScreenshots = access(signedIn({ capability: 'DeleteScreenshots' }));
   resumeJobs(ctx);
 
   app.get<{ Params: { id: string } }>(
     '/api/recordings/:id/content',
-    { preHandler: guard },
+    readRecordings,
     async (request, reply) => {
       const row = mediaByKey(ctx.db, request.params.id);
       if (!row || row.kind !== 'Recording' || !canViewVm(ctx.db, currentAdmin(request), row.vm_id))
@@ -237,89 +228,70 @@ export async function browseRoutes(app: FastifyInstance, ctx: AppContext): Promi
     },
   );
 
-  app.delete<{ Params: { id: string } }>(
-    '/api/recordings/:id',
-    { preHandler: guard },
-    async (request, reply) => {
-      const admin = currentAdmin(request);
-      const row = mediaByKey(ctx.db, request.params.id);
-      if (!row || row.kind !== 'Recording' || !canViewVm(ctx.db, admin, row.vm_id))
-        throw notFound('No such recording.');
-      mayDelete(ctx, admin, 'Recording');
-      deleteOne(ctx, request, row);
-      return reply.code(204).send();
-    },
-  );
+  app.delete<{ Params: { id: string } }>('/api/recordings/:id', deleteRecordings, async (request, reply) => {
+    const admin = currentAdmin(request);
+    const row = mediaByKey(ctx.db, request.params.id);
+    if (!row || row.kind !== 'Recording' || !canViewVm(ctx.db, admin, row.vm_id))
+      throw notFound('No such recording.');
+    deleteOne(ctx, request, row);
+    return reply.code(204).send();
+  });
 
-  app.post('/api/recordings/delete-preview', { preHandler: guard }, async (request) =>
+  app.post('/api/recordings/delete-preview', deleteRecordings, async (request) =>
     preview(ctx, request, 'Recording'),
   );
-  app.post('/api/recordings/bulk-delete', { preHandler: guard }, async (request, reply) =>
+  app.post('/api/recordings/bulk-delete', deleteRecordings, async (request, reply) =>
     bulkDelete(ctx, request, reply, 'Recording'),
   );
-  app.post('/api/screenshots/delete-preview', { preHandler: guard }, async (request) =>
+  app.post('/api/screenshots/delete-preview', deleteScreenshots, async (request) =>
     preview(ctx, request, 'Screenshot'),
   );
-  app.post('/api/screenshots/bulk-delete', { preHandler: guard }, async (request, reply) =>
+  app.post('/api/screenshots/bulk-delete', deleteScreenshots, async (request, reply) =>
     bulkDelete(ctx, request, reply, 'Screenshot'),
   );
 
-  app.get<{ Params: { vmId: string } }>(
-    '/api/vms/:vmId/screenshots/page',
-    { preHandler: guard },
-    async (request) => {
-      const vmId = visibleVm(ctx, currentAdmin(request), request.params.vmId);
-      const query = (request.query ?? {}) as Query;
-      const page = queryInt(query, 'page', 1);
-      const pageSize = Math.min(queryInt(query, 'pageSize', 100), PAGE_MAX);
-      const { fromUtc, toUtc } = window(query);
-      const category = categoriser(listRules(ctx.db));
-      const rows = screenshotPage(ctx.db, vmId, fromUtc, toUtc, (page - 1) * pageSize, pageSize);
-      return {
-        items: rows.map((r) => screenshotRecord(r, category)),
-        totalCount: screenshotCount(ctx.db, vmId, fromUtc, toUtc),
-        pageSize,
-      };
-    },
-  );
+  app.get<{ Params: { vmId: string } }>('/api/vms/:vmId/screenshots/page', guard, async (request) => {
+    const vmId = visibleVm(ctx, currentAdmin(request), request.params.vmId);
+    const query = (request.query ?? {}) as Query;
+    const page = queryInt(query, 'page', 1);
+    const pageSize = Math.min(queryInt(query, 'pageSize', 100), PAGE_MAX);
+    const { fromUtc, toUtc } = window(query);
+    const category = categoriser(listRules(ctx.db));
+    const rows = screenshotPage(ctx.db, vmId, fromUtc, toUtc, (page - 1) * pageSize, pageSize);
+    return {
+      items: rows.map((r) => screenshotRecord(r, category)),
+      totalCount: screenshotCount(ctx.db, vmId, fromUtc, toUtc),
+      pageSize,
+    };
+  });
 
-  app.get<{ Params: { vmId: string } }>(
-    '/api/vms/:vmId/screenshots/days',
-    { preHandler: guard },
-    async (request) => {
-      const vmId = visibleVm(ctx, currentAdmin(request), request.params.vmId);
-      const raw = ((request.query ?? {}) as Query).utcOffsetMinutes;
-      const offset = raw === undefined || raw === '' ? 0 : Number(raw);
-      if (typeof raw === 'string' && !/^[+-]?\d+$/.test(raw))
-        throw badRequest('utcOffsetMinutes must be a whole number.');
-      if (!Number.isSafeInteger(offset) || Math.abs(offset) > MAX_OFFSET_MINUTES)
-        throw badRequest(`utcOffsetMinutes must be from -${MAX_OFFSET_MINUTES} to ${MAX_OFFSET_MINUTES}.`);
-      return screenshotDays(ctx.db, vmId, offset);
-    },
-  );
+  app.get<{ Params: { vmId: string } }>('/api/vms/:vmId/screenshots/days', guard, async (request) => {
+    const vmId = visibleVm(ctx, currentAdmin(request), request.params.vmId);
+    const raw = ((request.query ?? {}) as Query).utcOffsetMinutes;
+    const offset = raw === undefined || raw === '' ? 0 : Number(raw);
+    if (typeof raw === 'string' && !/^[+-]?\d+$/.test(raw))
+      throw badRequest('utcOffsetMinutes must be a whole number.');
+    if (!Number.isSafeInteger(offset) || Math.abs(offset) > MAX_OFFSET_MINUTES)
+      throw badRequest(`utcOffsetMinutes must be from -${MAX_OFFSET_MINUTES} to ${MAX_OFFSET_MINUTES}.`);
+    return screenshotDays(ctx.db, vmId, offset);
+  });
 
   app.delete<{ Params: { vmId: string; id: string } }>(
     '/api/vms/:vmId/screenshots/:id',
-    { preHandler: guard },
+    deleteScreenshots,
     async (request, reply) => {
       const admin = currentAdmin(request);
       const vmId = visibleVm(ctx, admin, request.params.vmId);
       const row = screenshotByRef(ctx.db, vmId, request.params.id);
       if (!row) throw notFound('No such screenshot.');
-      mayDelete(ctx, admin, 'Screenshot');
       deleteOne(ctx, request, row);
       return reply.code(204).send();
     },
   );
 
-  app.get<{ Params: { jobId: string } }>(
-    '/api/data-retention/jobs/:jobId',
-    { preHandler: guard },
-    async (request) => {
-      const job = jobById(ctx.db, request.params.jobId);
-      if (!job || !canViewVm(ctx.db, currentAdmin(request), job.vm_id))
-        throw notFound('No such deletion job.');
-      return jobRecord(job);
-    },
-  );
+  app.get<{ Params: { jobId: string } }>('/api/data-retention/jobs/:jobId', guard, async (request) => {
+    const job = jobById(ctx.db, request.params.jobId);
+    if (!job || !canViewVm(ctx.db, currentAdmin(request), job.vm_id)) throw notFound('No such deletion job.');
+    return jobRecord(job);
+  });
 }

@@ -2,7 +2,8 @@ import type { FastifyInstance } from 'fastify';
 import type { AppContext } from '../context.ts';
 import { capabilities } from '../admin/store.ts';
 import { recordAudit } from '../audit/store.ts';
-import { currentAdmin, requireAdmin } from '../auth/guard.ts';
+import { currentAdmin } from '../access/request.ts';
+import { access, signedIn } from '../access/need.ts';
 import { badRequest, errorBody, forbidden, notFound } from '../http/errors.ts';
 import { bodyObject } from '../http/validate.ts';
 import {
@@ -23,12 +24,12 @@ function periodText(hours: number): string {
 }
 
 export async function retentionRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
-  const guard = requireAdmin(ctx);
-  app.get('/api/data-retention', { preHandler: guard }, async () => overview(ctx.db));
+  app.get('/api/data-retention', access(signedIn()), async () => overview(ctx.db));
 
   app.put<{ Params: { kind: string } }>(
     '/api/data-retention/:kind',
-    { preHandler: guard },
+    // Retention runs over every organisation's media.
+    access(signedIn({ capability: 'ManageDataRetention', orgWide: true })),
     async (request, reply) => {
       const kind = request.params.kind as RetentionKind;
       if (!RETENTION_KINDS.includes(kind))

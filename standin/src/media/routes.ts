@@ -3,7 +3,8 @@ import type { AppContext } from '../context.ts';
 import type { AdminRow } from '../admin/store.ts';
 import { capabilities } from '../admin/store.ts';
 import { recordAudit } from '../audit/store.ts';
-import { currentAdmin, requireAdmin } from '../auth/guard.ts';
+import { callerMay, currentAdmin } from '../access/request.ts';
+import { access, reads, signedIn } from '../access/need.ts';
 import { badRequest, forbidden, notFound } from '../http/errors.ts';
 import { bodyObject, checkStoredText, queryInt, requiredString } from '../http/validate.ts';
 import { canViewVm, getVm, visibleVmIds } from '../workstations/store.ts';
@@ -78,7 +79,11 @@ function listPending(ctx: AppContext, request: FastifyRequest): object {
   if (!MEDIA_KINDS.includes(kind as MediaKind)) throw badRequest('kind must be "Recording" or "Screenshot".');
   const limit = Math.min(queryInt(query, 'limit', DEFAULT_LIMIT), MAX_LIMIT);
   const after = decodeCursor(query.cursor);
-  const vmIds = visibleVmIds(ctx.db, currentAdmin(request));
+  // Recordings are saved only by those who may open the Recordings section.
+  const vmIds =
+    kind === 'Recording' && !callerMay(request, 'Recordings')
+      ? []
+      : visibleVmIds(ctx.db, currentAdmin(request));
   const rows = pendingPage(ctx.db, kind as MediaKind, vmIds, after, limit + 1);
   const page = rows.slice(0, limit);
   const more = rows.length > limit;
@@ -257,19 +262,18 @@ function recordingRecord(row: MediaRow): object {
 }
 
 export async function mediaRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
-  const guard = requireAdmin(ctx);
-  app.get('/api/media-archive/pending', { preHandler: guard }, async (request) => listPending(ctx, request));
-  app.post('/api/media-archive/receipts', { preHandler: guard }, async (request) => receipts(ctx, request));
-  app.get('/api/media-archive/status', { preHandler: guard }, async (request) => status(ctx, request));
-  app.post<{ Params: { vmId: string } }>(
-    '/api/vms/:vmId/media/clear',
-    { preHandler: guard },
-    async (request) => clearMachine(ctx, request),
+  // The archive sync runs for every administrator in the desktop host.
+  const guard = access(signedIn());
+  app.get('/api/media-archive/pending', guard, async (request) => listPending(ctx, request));
+  app.post('/api/media-archive/receipts', guard, async (request) => receipts(ctx, request));
+  app.get('/api/media-archive/status', guard, async (request) => status(ctx, request));
+  app.post<{ Params: { vmId: string } }>('/api/vms/:vmId/media/clear', guard, async (request) =>
+    clearMachine(ctx, request),
   );
 
   app.get<{ Params: { vmId: string } }>(
     '/api/vms/:vmId/recordings/page',
-    { preHandler: guard },
+    access(reads('Recordings')),
     async (request) => {
       const vmId = visibleVm(ctx, currentAdmin(request), request.params.vmId);
       const query = (request.query ?? {}) as Query;

@@ -10,6 +10,8 @@ import { benchEstate } from './bench-estate.ts';
 import { sweep } from './retention.ts';
 import { setSpace } from './intake.ts';
 import { mediaByKey } from './store.ts';
+import { declareAll } from '../access/hook.ts';
+import { CONTROL } from '../access/need.ts';
 
 function optionalBytes(body: Record<string, unknown>, name: string): number | undefined {
   const v = body[name];
@@ -22,6 +24,7 @@ function optionalBytes(body: Record<string, unknown>, name: string): number | un
 export function mediaControlRoutes(app: FastifyInstance, ctx: AppContext): void {
   void app.register(
     async (sim) => {
+      declareAll(sim, CONTROL);
       sim.addHook('onRequest', async () => {
         if (!ctx.settings.control)
           throw forbidden(

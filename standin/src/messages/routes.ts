@@ -1,10 +1,10 @@
-import type { FastifyInstance, FastifyReply, FastifyRequest } from 'fastify';
+import type { FastifyInstance, FastifyReply } from 'fastify';
 import type { AppContext } from '../context.ts';
-import { capabilities } from '../admin/store.ts';
 import { recordAudit } from '../audit/store.ts';
-import { currentAdmin, currentEmployee, requireAdmin, requireEmployee } from '../auth/guard.ts';
+import { currentAdmin, currentEmployee } from '../access/request.ts';
+import { SUPER_ONLY, access, employeeSession, signedIn } from '../access/need.ts';
 import { getEmployee, type EmployeeRow } from '../employees/store.ts';
-import { conflict, forbidden, notFound, sendError } from '../http/errors.ts';
+import { conflict, notFound, sendError } from '../http/errors.ts';
 import {
   addMessage,
   attachment,
@@ -57,17 +57,14 @@ export async function messageRoutes(app: FastifyInstance, ctx: AppContext): Prom
 
   async function routes(r: FastifyInstance): Promise<void> {
     // The Messages page is for Super Administrators; deleting needs the data permission on top.
-    const superOnly = { preHandler: requireAdmin(ctx, { roles: ['SuperAdministrator'] }) };
-    const employeeGuard = { preHandler: requireEmployee(ctx) };
+    const superOnly = access(signedIn({ roles: SUPER_ONLY }));
+    const superDeletes = access(signedIn({ roles: SUPER_ONLY, capability: 'DeleteMessages' }));
+    const employeeGuard = access(employeeSession());
 
     const accountOf = (id: string): EmployeeRow => {
       const row = getEmployee(db, id);
       if (!row) throw notFound('No such employee account.');
       return row;
-    };
-    const mayDelete = (request: FastifyRequest): void => {
-      if (!capabilities(db, currentAdmin(request)).includes('DeleteMessages'))
-        throw forbidden('You may not delete support messages.');
     };
 
     r.get('/api/support-messages', superOnly, async () => conversationList(db));
@@ -113,9 +110,8 @@ export async function messageRoutes(app: FastifyInstance, ctx: AppContext): Prom
 
     r.delete<{ Params: { employeeId: string; messageId: string } }>(
       '/api/support-messages/:employeeId/messages/:messageId',
-      superOnly,
+      superDeletes,
       async (request, reply) => {
-        mayDelete(request);
         const employee = accountOf(request.params.employeeId);
         const outcome = deleteMessage(db, employee.id, request.params.messageId);
         if (outcome === 'notFound') throw notFound('No such message in this conversation.');
@@ -134,9 +130,8 @@ export async function messageRoutes(app: FastifyInstance, ctx: AppContext): Prom
 
     r.delete<{ Params: { employeeId: string } }>(
       '/api/support-messages/:employeeId',
-      superOnly,
+      superDeletes,
       async (request) => {
-        mayDelete(request);
         const employee = accountOf(request.params.employeeId);
         const removed = deleteConversation(db, employee.id);
         const deleted = removed.messagesRemoved > 0;

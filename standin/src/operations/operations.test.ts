@@ -13,7 +13,7 @@ const lastAudit = (type: string): Json => latestAudit(server.ctx.db, 10).find((e
 
 describe('organisation-wide settings', () => {
   it('lists every setting with its group, and saves only what was sent, audited with what changed', async () => {
-    const list = (await getJson(server, '/api/settings', tokens.monitor)).body;
+    const list = (await getJson(server, '/api/settings', tokens.super)).body;
     expect(entry(list, 'Capture.ScreenshotIntervalSeconds')).toEqual({
       key: 'Capture.ScreenshotIntervalSeconds',
       value: '60',
@@ -82,7 +82,7 @@ describe('per-machine overrides', () => {
   it('creates, lists and clears an override; the machine otherwise follows the organisation', async () => {
     const id = vmId('VM-0006');
     const url = `/api/settings/vm/${id}`;
-    const fresh = (await getJson(server, url, tokens.admin)).body;
+    const fresh = (await getJson(server, url, tokens.super)).body;
     expect(fresh.every((e: Json) => e.source === 'Global')).toBe(true);
     expect(entry(fresh, 'Heartbeat.OfflineSeconds')).toMatchObject({
       overridable: false,
@@ -141,10 +141,11 @@ describe('per-machine overrides', () => {
     if (status === 400) expect(res.body.field).toBe(Object.keys(body!)[0]);
   });
 
-  it('answers 404 for an unknown machine, or one the administrator may not see', async () => {
+  it('answers 404 for an unknown machine, and 403 alike for any machine without the Settings section', async () => {
     expect((await getJson(server, '/api/settings/vm/no-such-vm', tokens.super)).status).toBe(404);
-    // VM-0005 lies outside the Read-Only Monitor's grants.
-    expect((await getJson(server, `/api/settings/vm/${vmId('VM-0005')}`, tokens.monitor)).status).toBe(404);
+    // Whether the machine exists or not, the refusal is the same: nothing is given away.
+    for (const path of ['/api/settings/vm/no-such-vm', `/api/settings/vm/${vmId('VM-0005')}`])
+      expect((await getJson(server, path, tokens.monitor)).status).toBe(403);
   });
 });
 
@@ -170,7 +171,7 @@ describe('software releases', () => {
       hash: HASH.toLowerCase(),
       sizeBytes: 1024,
     });
-    const list = (await getJson(server, '/api/software-releases', tokens.monitor)).body;
+    const list = (await getJson(server, '/api/software-releases', tokens.super)).body;
     expect(list[0]).toMatchObject({ id: res.body.id, version: '5.0.0', publishedUtc: expect.any(String) });
     expect(lastAudit('ConfigurationChanged').metadata).toMatchObject({
       setting: 'SoftwareRelease',

@@ -1,27 +1,19 @@
 import { randomUUID } from 'node:crypto';
-import type { FastifyInstance, FastifyRequest } from 'fastify';
+import type { FastifyInstance } from 'fastify';
 import type { AppContext } from '../context.ts';
-import { currentAdmin, requireAdmin, UNAUTHORIZED } from '../auth/guard.ts';
-import { bearerToken } from '../auth/tokens.ts';
-import { isAgentToken } from '../auth/agent-tokens.ts';
+import { currentAdmin, currentAgentVm } from '../access/request.ts';
+import { AGENT, SUPER_ONLY, access, reads, writes } from '../access/need.ts';
 import { recordAudit } from '../audit/store.ts';
 import { ServiceError, conflict } from '../http/errors.ts';
 import { bodyObject } from '../http/validate.ts';
-import { getVm, machineOfAgentToken, setAgentVersion } from '../workstations/store.ts';
+import { getVm, setAgentVersion } from '../workstations/store.ts';
 import { checkRelease, compareVersions } from './releases.ts';
 import { effectiveSetting, insertRelease, listReleases, releaseExists } from './store.ts';
 
-/** The machine whose agent token the request carries. */
-function agentMachine(ctx: AppContext, request: FastifyRequest): string {
-  const token = bearerToken(request.headers.authorization);
-  const vmId = token && isAgentToken(token) ? machineOfAgentToken(ctx.db, token) : undefined;
-  if (!vmId || !getVm(ctx.db, vmId)) throw UNAUTHORIZED();
-  return vmId;
-}
-
 export function releaseRoutes(app: FastifyInstance, ctx: AppContext): void {
-  const read = { preHandler: requireAdmin(ctx) };
-  const write = { preHandler: requireAdmin(ctx, { roles: ['SuperAdministrator'] }) };
+  // Releases reach every organisation's agents.
+  const read = access(reads('Settings'));
+  const write = access(writes('Settings', { roles: SUPER_ONLY, orgWide: true }));
   const now = (): Date => ctx.sim.clock.now();
 
   app.get('/api/software-releases', read, async () => listReleases(ctx.db));
@@ -59,8 +51,8 @@ export function releaseRoutes(app: FastifyInstance, ctx: AppContext): void {
 
   // ---- What the agents ask: the newest release on their channel, and that they installed it ----
 
-  app.get('/api/agents/update', async (request) => {
-    const vmId = agentMachine(ctx, request);
+  app.get('/api/agents/update', access(AGENT), async (request) => {
+    const vmId = currentAgentVm(request);
     const channel = effectiveSetting(ctx.db, vmId, 'Update.Channel');
     const current = getVm(ctx.db, vmId)!.agent_version;
     const newest = listReleases(ctx.db)
@@ -70,8 +62,8 @@ export function releaseRoutes(app: FastifyInstance, ctx: AppContext): void {
     return { channel, currentVersion: current, release: offered };
   });
 
-  app.post('/api/agents/updated', async (request, reply) => {
-    const vmId = agentMachine(ctx, request);
+  app.post('/api/agents/updated', access(AGENT), async (request, reply) => {
+    const vmId = currentAgentVm(request);
     const body = bodyObject(request.body);
     const version = typeof body.version === 'string' ? body.version.trim() : '';
     if (!/^\d{1,9}(\.\d{1,9}){1,3}$/.test(version))

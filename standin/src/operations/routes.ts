@@ -1,7 +1,8 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
 import type { AdminRow } from '../admin/store.ts';
-import { currentAdmin, requireAdmin } from '../auth/guard.ts';
+import { currentAdmin } from '../access/request.ts';
+import { SUPER_ONLY, access, reads, writes } from '../access/need.ts';
 import { recordAudit } from '../audit/store.ts';
 import { ServiceError, notFound } from '../http/errors.ts';
 import { bodyObject } from '../http/validate.ts';
@@ -58,8 +59,10 @@ function visibleVm(ctx: AppContext, admin: AdminRow, vmId: string): void {
 }
 
 export function settingsRoutes(app: FastifyInstance, ctx: AppContext): void {
-  const read = { preHandler: requireAdmin(ctx) };
-  const write = { preHandler: requireAdmin(ctx, { roles: ['SuperAdministrator'] }) };
+  // Operational settings are the Settings section's; the global ones reach every organisation.
+  const read = access(reads('Settings'));
+  const write = access(writes('Settings', { roles: SUPER_ONLY }));
+  const writeGlobal = access(writes('Settings', { roles: SUPER_ONLY, orgWide: true }));
   const now = (): Date => ctx.sim.clock.now();
   const audit = (request: FastifyRequest, vmId: string | null, metadata: Record<string, unknown>): void => {
     recordAudit(ctx.db, {
@@ -74,7 +77,7 @@ export function settingsRoutes(app: FastifyInstance, ctx: AppContext): void {
 
   app.get('/api/settings', read, async () => globalSettings(ctx.db));
 
-  app.put('/api/settings', write, async (request) => {
+  app.put('/api/settings', writeGlobal, async (request) => {
     const values = checkedValues(bodyObject(request.body), (def) =>
       def.overrideOnly ? `${def.key} can only be set per machine.` : null,
     );

@@ -1,7 +1,8 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
 import type { AdminRow } from '../admin/store.ts';
-import { currentAdmin, requireAdmin } from '../auth/guard.ts';
+import { currentAdmin } from '../access/request.ts';
+import { MANAGERS, access, reads, signedIn, writes } from '../access/need.ts';
 import { recordAudit } from '../audit/store.ts';
 import { badRequest, conflict, notFound } from '../http/errors.ts';
 import { bodyObject } from '../http/validate.ts';
@@ -40,8 +41,12 @@ function visibleVm(ctx: AppContext, admin: AdminRow, vmId: string): void {
 }
 
 export async function policyRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
-  const read = { preHandler: requireAdmin(ctx) };
-  const write = { preHandler: requireAdmin(ctx, { roles: ['SuperAdministrator', 'Administrator'] }) };
+  // The frame and the drawers read a machine's policy and the maintenance list whatever the tabs; the
+  // global policy is the Policies section's and reaches every organisation's machines.
+  const read = access(signedIn());
+  const readGlobal = access(reads('Policies'));
+  const write = access(writes('Policies', { roles: MANAGERS }));
+  const writeGlobal = access(writes('Policies', { roles: MANAGERS, orgWide: true }));
   const now = (): Date => ctx.sim.clock.now();
   const audit = (request: FastifyRequest, vmId: string | null, metadata: Record<string, unknown>): void => {
     recordAudit(ctx.db, {
@@ -58,9 +63,9 @@ export async function policyRoutes(app: FastifyInstance, ctx: AppContext): Promi
     maintenanceList(ctx.db, currentAdmin(request)),
   );
 
-  app.get('/api/monitoring-policies/global', read, async () => globalPolicy(ctx.db));
+  app.get('/api/monitoring-policies/global', readGlobal, async () => globalPolicy(ctx.db));
 
-  app.put('/api/monitoring-policies/global', write, async (request) => {
+  app.put('/api/monitoring-policies/global', writeGlobal, async (request) => {
     const toggles = togglesFrom(bodyObject(request.body));
     const before = globalPolicy(ctx.db);
     const after = saveGlobalToggles(ctx.db, toggles, now());

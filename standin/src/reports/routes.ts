@@ -1,7 +1,8 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
 import { recordAudit } from '../audit/store.ts';
-import { currentAdmin, requireAdmin } from '../auth/guard.ts';
+import { currentAdmin } from '../access/request.ts';
+import { access, signedIn } from '../access/need.ts';
 import { ServiceError, notFound } from '../http/errors.ts';
 import { bodyObject } from '../http/validate.ts';
 import { canViewVm } from '../workstations/store.ts';
@@ -23,9 +24,10 @@ function checkedDay(date: unknown): string {
 }
 
 export async function reportRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
-  const guard = requireAdmin(ctx);
+  // Reports open from the machine and employee drawers, whatever the tabs.
+  const guard = access(signedIn());
 
-  app.get('/api/vms/:vmId/reports/:date', { preHandler: guard }, async (request) => {
+  app.get('/api/vms/:vmId/reports/:date', guard, async (request) => {
     const vmId = visibleVm(ctx, request);
     const date = checkedDay((request.params as { date: string }).date);
     const report = findReport(ctx.db, vmId, date);
@@ -33,7 +35,7 @@ export async function reportRoutes(app: FastifyInstance, ctx: AppContext): Promi
     return report;
   });
 
-  app.post('/api/vms/:vmId/reports/generate', { preHandler: guard }, async (request) => {
+  app.post('/api/vms/:vmId/reports/generate', guard, async (request) => {
     const vmId = visibleVm(ctx, request);
     const date = checkedDay(bodyObject(request.body).date);
     const now = ctx.sim.clock.now();

@@ -1,6 +1,7 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
-import { currentAdmin, requireAdmin } from '../auth/guard.ts';
+import { currentAdmin } from '../access/request.ts';
+import { SUPER_ONLY, access, signedIn, writes } from '../access/need.ts';
 import { recordAudit } from '../audit/store.ts';
 import { badRequest, conflict, notFound } from '../http/errors.ts';
 import { bodyObject } from '../http/validate.ts';
@@ -20,11 +21,13 @@ function clearedFilter(raw: unknown): boolean | null {
 }
 
 export async function securityRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
-  const guard = requireAdmin(ctx);
+  // The frame reads the posture and polls outstanding lockouts for every role; acting on violations is the
+  // Security Center's, a Super Administrator section.
+  const guard = access(signedIn());
 
-  app.get('/api/security/posture', { preHandler: guard }, async () => securityPosture(ctx.db));
+  app.get('/api/security/posture', guard, async () => securityPosture(ctx.db));
 
-  app.get('/api/security-violations', { preHandler: guard }, async (request) => {
+  app.get('/api/security-violations', guard, async (request) => {
     const query = (request.query ?? {}) as Record<string, unknown>;
     const vmId = typeof query.vmId === 'string' && query.vmId !== '' ? query.vmId : null;
     const rows = listViolations(ctx.db, currentAdmin(request), {
@@ -34,7 +37,7 @@ export async function securityRoutes(app: FastifyInstance, ctx: AppContext): Pro
     return rows.map(violationRecord);
   });
 
-  const manage = { preHandler: requireAdmin(ctx, { roles: ['SuperAdministrator', 'Administrator'] }) };
+  const manage = access(writes('Security', { roles: SUPER_ONLY }));
   const visibleViolation = (request: FastifyRequest<{ Params: { id: string } }>): ViolationRow => {
     const row = getViolation(ctx.db, request.params.id);
     // A violation on a machine the administrator may not see answers as if it did not exist.

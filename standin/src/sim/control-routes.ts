@@ -13,6 +13,8 @@ import { releaseDueLockouts, reportViolation } from '../security/events.ts';
 import { violationRecord } from '../security/store.ts';
 import { INSTALLERS, installerNamed } from '../installs/catalog.ts';
 import { requestInstall } from '../installs/events.ts';
+import { declareAll } from '../access/hook.ts';
+import { CONTROL } from '../access/need.ts';
 
 const MAX_ESTATE = 100_000;
 
@@ -31,6 +33,7 @@ export async function controlRoutes(
 ): Promise<void> {
   await app.register(
     async (sim) => {
+      declareAll(sim, CONTROL);
       sim.addHook('onRequest', async () => {
         if (!ctx.settings.control)
           throw forbidden(

@@ -1,4 +1,5 @@
 import type { AppContext } from '../context.ts';
+import { SimClock, type SimulationControl, type SimulationSwitches } from './clock.ts';
 import { beginBreak, finishBreak, overstayBreak } from '../breaks/events.ts';
 import { runningBreak, runningBreaks } from '../breaks/store.ts';
 import { changeVmStatus } from '../workstations/events.ts';
@@ -34,36 +35,7 @@ const NEXT: Record<string, [string, number][]> = {
 const RUNNING_BREAK_LIMIT = 4;
 const PLANNED_MINUTES = [5, 10, 15];
 
-export interface SimulationSwitches {
-  status: boolean;
-  breaks: boolean;
-  violations: boolean;
-  messages: boolean;
-  /** New recordings and screenshots from the agents (the cleanup runs whatever is paused). */
-  media: boolean;
-  /** The Tolvane filter's events. */
-  tolvane: boolean;
-  /** Installs held for approval and applications removed. */
-  installs: boolean;
-}
-
-/** The service's clock: real time moved on by whatever tests and demos have skipped ahead. */
-export class SimClock {
-  private offsetMs = 0;
-
-  now(): Date {
-    return new Date(Date.now() + this.offsetMs);
-  }
-
-  advance(ms: number): Date {
-    this.offsetMs += ms;
-    return this.now();
-  }
-
-  reset(): void {
-    this.offsetMs = 0;
-  }
-}
+export { SimClock, type SimulationSwitches } from './clock.ts';
 
 /** How often a tick raises a new violation somewhere in the estate. */
 const VIOLATION_CHANCE = 0.04;
@@ -74,7 +46,7 @@ const SOFTWARE_CHANGE_CHANCE = 0.02;
  * The simulated estate: every tick the agents report in (last seen, CPU, memory), now and then a machine
  * changes status, and breaks start, run over and end, each with its hub event.
  */
-export class Simulation {
+export class Simulation implements SimulationControl {
   readonly paused: SimulationSwitches = {
     status: false,
     breaks: false,

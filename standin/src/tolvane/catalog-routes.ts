@@ -4,7 +4,8 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
 import type { AdminRow } from '../admin/store.ts';
-import { currentAdmin } from '../auth/guard.ts';
+import { currentAdmin } from '../access/request.ts';
+import { requireOrgWide } from '../access/org-scope.ts';
 import { ServiceError, badRequest, conflict, notFound } from '../http/errors.ts';
 import { bodyObject, checkStoredText, optionalString, requiredString } from '../http/validate.ts';
 import { canViewVm, getVm, visibleVmIds } from '../workstations/store.ts';
@@ -87,7 +88,10 @@ function ruleScope(
   body: Record<string, unknown>,
 ): Pick<RuleInput, 'scopeLevel' | 'scopeSubjectId' | 'scopeLabel'> {
   const level = body.scopeLevel;
-  if (level === 0) return { scopeLevel: 0, scopeSubjectId: '', scopeLabel: null };
+  if (level === 0) {
+    requireOrgWide(admin);
+    return { scopeLevel: 0, scopeSubjectId: '', scopeLabel: null };
+  }
   if (level !== 6) throw badRequest('scopeLevel must be 0 (organization) or 6 (one machine).');
   const vmId = requiredString(body, 'scopeSubjectId', 'scopeSubjectId');
   visibleVmOrThrow(ctx, admin, vmId);
@@ -105,6 +109,8 @@ function targetExists(ctx: AppContext, kind: TargetKind, key: string): boolean {
 export async function catalogRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
   const view = requirePermission(ctx, 'TolvaneView');
   const manage = requirePermission(ctx, 'TolvaneManagePolicy');
+  // The catalog itself (its services and categories) is the same for every organisation.
+  const manageCatalog = requirePermission(ctx, 'TolvaneManagePolicy', { orgWide: true });
   const now = (): Date => ctx.sim.clock.now();
   const audit = auditAs(ctx);
 
@@ -215,6 +221,7 @@ export async function catalogRoutes(app: FastifyInstance, ctx: AppContext): Prom
     const admin = currentAdmin(request);
     if (!rule || (rule.scope_level === 6 && !canViewVm(ctx.db, admin, rule.scope_subject_id)))
       throw notFound('No such rule.');
+    if (rule.scope_level === 0) requireOrgWide(admin);
     deleteRule(ctx.db, rule.id);
     audit(
       request,
@@ -232,13 +239,13 @@ export async function catalogRoutes(app: FastifyInstance, ctx: AppContext): Prom
     return reply.code(204).send();
   });
 
-  app.post('/api/tolvane/catalog/seed-defaults', manage, async (request) => {
+  app.post('/api/tolvane/catalog/seed-defaults', manageCatalog, async (request) => {
     const added = seedDefaultCatalog(ctx.db, now());
     audit(request, 'TolvaneCatalogSeeded', { ...added });
     return added;
   });
 
-  app.put('/api/tolvane/catalog/services', manage, async (request, reply) => {
+  app.put('/api/tolvane/catalog/services', manageCatalog, async (request, reply) => {
     const body = bodyObject(request.body);
     const name = boundedText(body, 'name', 'Name', 80);
     const categoryKey = requiredString(body, 'categoryKey', 'Category');
@@ -283,7 +290,7 @@ export async function catalogRoutes(app: FastifyInstance, ctx: AppContext): Prom
 
   app.delete<{ Params: { key: string } }>(
     '/api/tolvane/catalog/services/:key',
-    manage,
+    manageCatalog,
     async (request, reply) => {
       const service = getService(ctx.db, request.params.key);
       if (!service) throw notFound('No such service in the catalog.');
@@ -294,7 +301,7 @@ export async function catalogRoutes(app: FastifyInstance, ctx: AppContext): Prom
     },
   );
 
-  app.post('/api/tolvane/catalog/categories', manage, async (request, reply) => {
+  app.post('/api/tolvane/catalog/categories', manageCatalog, async (request, reply) => {
     const name = boundedText(bodyObject(request.body), 'name', 'Name', 60);
     const base = slug(name);
     if (!base) throw badRequest('Name must contain a letter or a digit.');

@@ -3,7 +3,7 @@
 // is audited.
 import type { FastifyInstance } from 'fastify';
 import type { AppContext } from '../context.ts';
-import { currentAdmin } from '../auth/guard.ts';
+import { currentAdmin } from '../access/request.ts';
 import { bodyObject } from '../http/validate.ts';
 import {
   deleteDlpPolicy,

@@ -3,7 +3,7 @@
 // audited.
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
-import { currentAdmin } from '../auth/guard.ts';
+import { currentAdmin } from '../access/request.ts';
 import { conflict } from '../http/errors.ts';
 import { bodyObject } from '../http/validate.ts';
 import {
@@ -158,6 +158,8 @@ function settingsFrom(
 export async function gitHubRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
   const view = requirePermission(ctx, 'TolvaneView');
   const manageGitHub = requirePermission(ctx, 'TolvaneManageGitHub');
+  // The access mode and the default approvals hold for every organisation.
+  const manageGitHubWide = requirePermission(ctx, 'TolvaneManageGitHub', { orgWide: true });
   const now = (): Date => ctx.sim.clock.now();
   const audit = auditAs(ctx);
 
@@ -192,7 +194,7 @@ export async function gitHubRoutes(app: FastifyInstance, ctx: AppContext): Promi
     return reply.code(201).send(resourceRecord(row));
   });
 
-  app.post('/api/tolvane/github/resources/seed-defaults', manageGitHub, async (request) => {
+  app.post('/api/tolvane/github/resources/seed-defaults', manageGitHubWide, async (request) => {
     let added = 0;
     for (const owner of DEFAULT_GITHUB_ORGS) {
       if (findGitHubResource(ctx.db, owner, null, ORGANIZATION_SCOPE)) continue;
@@ -264,7 +266,7 @@ export async function gitHubRoutes(app: FastifyInstance, ctx: AppContext): Promi
 
   app.get('/api/tolvane/github/settings', view, async () => readGitHubSettings(ctx.db) ?? DEFAULT_SETTINGS);
 
-  app.put('/api/tolvane/github/settings', manageGitHub, async (request) => {
+  app.put('/api/tolvane/github/settings', manageGitHubWide, async (request) => {
     const current = readGitHubSettings(ctx.db) ?? DEFAULT_SETTINGS;
     const next: Record<string, unknown> = {
       ...settingsFrom(bodyObject(request.body), current),

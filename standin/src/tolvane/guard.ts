@@ -1,21 +1,20 @@
-import type { FastifyRequest, preHandlerAsyncHookHandler } from 'fastify';
+import type { FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
-import { capabilities } from '../admin/store.ts';
+import type { Capability } from '../admin/read.ts';
 import { recordAudit } from '../audit/store.ts';
-import { currentAdmin, requireAdmin } from '../auth/guard.ts';
-import { forbidden } from '../http/errors.ts';
+import { currentAdmin } from '../access/request.ts';
+import { access, signedIn } from '../access/need.ts';
 
-/** A signed-in administrator who holds the data permission; 403 otherwise. */
+/**
+ * A signed-in administrator who holds the data permission; `orgWide` for a change that reaches every
+ * organisation's machines.
+ */
 export function requirePermission(
-  ctx: AppContext,
-  permission: string,
-): { preHandler: preHandlerAsyncHookHandler[] } {
-  const check: preHandlerAsyncHookHandler = async (request: FastifyRequest) => {
-    if (!capabilities(ctx.db, currentAdmin(request)).includes(permission)) {
-      throw forbidden(`You need the ${permission} permission for this.`);
-    }
-  };
-  return { preHandler: [requireAdmin(ctx), check] };
+  _ctx: AppContext,
+  permission: Capability,
+  options: { orgWide?: boolean } = {},
+): ReturnType<typeof access> {
+  return access(signedIn({ capability: permission, orgWide: options.orgWide ?? false }));
 }
 
 /** Records an audit event as the signed-in administrator, at the simulation's time. */

@@ -46,6 +46,32 @@ export function reopens(allow: ParsedDomain, deny: ParsedDomain): boolean {
   return allow.includeSubdomains && under(deny.domain, allow.domain);
 }
 
+/** Every name a domain sits under, itself first: a.b.c gives a.b.c, b.c, c. */
+function suffixes(domain: string): string[] {
+  const out = [domain];
+  for (let i = domain.indexOf('.'); i >= 0; i = domain.indexOf('.', i + 1)) out.push(domain.slice(i + 1));
+  return out;
+}
+
+/**
+ * `reopens` against many deny rules at once: the rules are indexed once, and each allow entry is then
+ * checked by the names it sits under, so an import costs its lines plus the rules, not their product.
+ */
+export function reopensAny(denies: readonly ParsedDomain[]): (allow: ParsedDomain) => boolean {
+  const exact = new Set<string>();
+  const wildcard = new Set<string>();
+  // Every name at or above a deny rule's domain: a wildcard allow of one of them opens that rule.
+  const covered = new Set<string>();
+  for (const d of denies) {
+    (d.includeSubdomains ? wildcard : exact).add(d.domain);
+    for (const s of suffixes(d.domain)) covered.add(s);
+  }
+  return (allow) =>
+    exact.has(allow.domain) ||
+    suffixes(allow.domain).some((s) => wildcard.has(s)) ||
+    (allow.includeSubdomains && covered.has(allow.domain));
+}
+
 export interface ImportLine {
   domain: ParsedDomain;
   reason: string | null;

@@ -4,7 +4,7 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
 import type { Db } from '../db/database.ts';
-import { currentAdmin } from '../auth/guard.ts';
+import { currentAdmin } from '../access/request.ts';
 import { notFound } from '../http/errors.ts';
 import { bodyObject, checkStoredText, optionalString } from '../http/validate.ts';
 import { auditAs, requirePermission } from './guard.ts';
@@ -14,6 +14,7 @@ import {
   parseDomain,
   parseImport,
   reopens,
+  reopensAny,
   type ParsedDomain,
 } from './lists-logic.ts';
 import {
@@ -21,17 +22,26 @@ import {
   findListRule,
   getListRule,
   insertListRule,
+  insertListRules,
+  listRuleKey,
+  listRuleKeys,
   listRules,
   setListRuleEnabled,
   type ListKind,
   type ListRuleRow,
+  type NewListRule,
 } from './lists-store.ts';
+import type { Capability } from '../admin/read.ts';
+import { requireOrgWide } from '../access/org-scope.ts';
 import { ORGANIZATION_SCOPE, fieldError, scopeOf, scopeRecord, scopeVisible } from './scope.ts';
 
 const IMPORT_LIMIT_CHARS = 200_000;
 const IMPORT_LIMIT_LINES = 5_000;
 
-const MANAGE: Record<ListKind, string> = { deny: 'TolvaneManageDenylist', allow: 'TolvaneManageAllowlist' };
+const MANAGE: Record<ListKind, Capability> = {
+  deny: 'TolvaneManageDenylist',
+  allow: 'TolvaneManageAllowlist',
+};
 
 export function listRuleRecord(r: ListRuleRow): Record<string, unknown> {
   return {
@@ -81,6 +91,13 @@ export function assess(db: Db, allow: ParsedDomain, now: Date): Assessment {
   return { highRisk: bypasses.some((b) => b.highRisk), bypasses };
 }
 
+/** The active deny rules of high-risk groups. */
+function highRiskBlocks(db: Db, now: Date): ParsedDomain[] {
+  return listRules(db, 'deny')
+    .filter((r) => activeRule(r, now) && r.grp !== null && HIGH_RISK_GROUPS.includes(r.grp))
+    .map((r) => ({ domain: r.domain, includeSubdomains: r.include_subdomains === 1 }));
+}
+
 function domainFrom(body: Record<string, unknown>): ParsedDomain {
   const raw = body.domain;
   if (typeof raw !== 'string' || raw.trim() === '') throw fieldError('domain', 'domain is required.');
@@ -116,6 +133,8 @@ export async function listRoutes(app: FastifyInstance, ctx: AppContext): Promise
 
   for (const kind of ['deny', 'allow'] as const) {
     const manage = requirePermission(ctx, MANAGE[kind]);
+    // An import lands in the organisation-wide list.
+    const manageWide = requirePermission(ctx, MANAGE[kind], { orgWide: true });
     const base = `/api/tolvane/lists/${kind}`;
 
     app.get(base, view, async (request) => {
@@ -174,7 +193,7 @@ export async function listRoutes(app: FastifyInstance, ctx: AppContext): Promise
       return reply.code(201).send(listRuleRecord(row));
     });
 
-    app.post(`${base}/import`, manage, async (request) => {
+    app.post(`${base}/import`, manageWide, async (request) => {
       const body = bodyObject(request.body);
       const text = body.text;
       if (typeof text !== 'string' || text.trim() === '') throw fieldError('text', 'text is required.');
@@ -186,44 +205,38 @@ export async function listRoutes(app: FastifyInstance, ctx: AppContext): Promise
       const reason = reasonFrom(body);
       const invalid = [...parsed.invalid];
       const at = now();
+      // The high-risk blocks are read and indexed once for the whole import, not once per line.
+      const reopensHighRisk = kind === 'allow' ? reopensAny(highRiskBlocks(ctx.db, at)) : () => false;
       const result = ctx.db.transaction(() => {
-        let added = 0;
+        // What the list holds already, read once; a line repeated within the import counts as held too.
+        const held = listRuleKeys(ctx.db, kind, ORGANIZATION_SCOPE);
+        const rules: NewListRule[] = [];
         let skipped = 0;
         for (const entry of parsed.entries) {
-          if (
-            findListRule(
-              ctx.db,
-              kind,
-              entry.domain.domain,
-              entry.domain.includeSubdomains,
-              ORGANIZATION_SCOPE,
-            )
-          ) {
+          const key = listRuleKey(entry.domain.domain, entry.domain.includeSubdomains);
+          if (held.has(key)) {
             skipped++;
             continue;
           }
           // Reopening a high-risk block needs its own acknowledged add; an import cannot carry one.
-          if (kind === 'allow' && assess(ctx.db, entry.domain, at).highRisk) {
+          if (reopensHighRisk(entry.domain)) {
             invalid.push(`${displayOf(entry.domain)} (reopens a high-risk block)`);
             continue;
           }
+          held.add(key);
           const lineReason = entry.reason ? checkStoredText(entry.reason.slice(0, 200), 'text') : reason;
-          insertListRule(
-            ctx.db,
-            {
-              kind,
-              ...entry.domain,
-              group: null,
-              reason: lineReason,
-              scope: ORGANIZATION_SCOPE,
-              expiresUtc: null,
-              source: 'Import',
-            },
-            at,
-          );
-          added++;
+          rules.push({
+            kind,
+            ...entry.domain,
+            group: null,
+            reason: lineReason,
+            scope: ORGANIZATION_SCOPE,
+            expiresUtc: null,
+            source: 'Import',
+          });
         }
-        return { added, skipped };
+        insertListRules(ctx.db, rules, at);
+        return { added: rules.length, skipped };
       })();
       audit(request, 'TolvaneListImported', { list: kind, ...result, invalid: invalid.length });
       return { ...result, invalid };
@@ -231,6 +244,7 @@ export async function listRoutes(app: FastifyInstance, ctx: AppContext): Promise
 
     app.patch<{ Params: { id: string } }>(`${base}/:id/enabled`, manage, async (request) => {
       const rule = visibleRule(request.params.id, request);
+      if (rule.scope_level === 0) requireOrgWide(currentAdmin(request));
       const enabled = bodyObject(request.body).enabled;
       if (typeof enabled !== 'boolean') throw fieldError('enabled', 'enabled must be true or false.');
       setListRuleEnabled(ctx.db, rule.id, enabled);
@@ -245,6 +259,7 @@ export async function listRoutes(app: FastifyInstance, ctx: AppContext): Promise
 
     app.delete<{ Params: { id: string } }>(`${base}/:id`, manage, async (request, reply) => {
       const rule = visibleRule(request.params.id, request);
+      if (rule.scope_level === 0) requireOrgWide(currentAdmin(request));
       deleteListRule(ctx.db, rule.id);
       audit(
         request,

@@ -83,7 +83,41 @@ export interface NewListRule {
 }
 
 export function insertListRule(db: Db, rule: NewListRule, now: Date): ListRuleRow {
-  const row: ListRuleRow = {
+  return insertListRules(db, [rule], now)[0]!;
+}
+
+/** Several rules with one statement (an import); the caller holds the transaction. */
+export function insertListRules(db: Db, rules: readonly NewListRule[], now: Date): ListRuleRow[] {
+  const insert = db.prepare(
+    `INSERT INTO tolvane_list_rules (id, kind, domain, include_subdomains, grp, reason, scope_level,
+       scope_subject_id, scope_label, expires_utc, enabled, source, created_utc)
+     VALUES (@id, @kind, @domain, @include_subdomains, @grp, @reason, @scope_level, @scope_subject_id,
+       @scope_label, @expires_utc, @enabled, @source, @created_utc)`,
+  );
+  return rules.map((rule) => {
+    const row = listRuleRow(rule, now);
+    insert.run(row);
+    return row;
+  });
+}
+
+/** The rules of one list and scope, as `domain|includeSubdomains` keys, for checking many entries at once. */
+export function listRuleKeys(db: Db, kind: ListKind, scope: StoredScope): Set<string> {
+  const rows = db
+    .prepare(
+      `SELECT domain, include_subdomains FROM tolvane_list_rules
+        WHERE kind = ? AND scope_level = ? AND scope_subject_id = ?`,
+    )
+    .all(kind, scope.scopeLevel, scope.scopeSubjectId) as { domain: string; include_subdomains: number }[];
+  return new Set(rows.map((r) => listRuleKey(r.domain, r.include_subdomains === 1)));
+}
+
+export function listRuleKey(domain: string, includeSubdomains: boolean): string {
+  return `${domain}|${includeSubdomains ? 1 : 0}`;
+}
+
+function listRuleRow(rule: NewListRule, now: Date): ListRuleRow {
+  return {
     id: randomUUID(),
     kind: rule.kind,
     domain: rule.domain,
@@ -98,13 +132,6 @@ export function insertListRule(db: Db, rule: NewListRule, now: Date): ListRuleRo
     source: rule.source,
     created_utc: now.toISOString(),
   };
-  db.prepare(
-    `INSERT INTO tolvane_list_rules (id, kind, domain, include_subdomains, grp, reason, scope_level,
-       scope_subject_id, scope_label, expires_utc, enabled, source, created_utc)
-     VALUES (@id, @kind, @domain, @include_subdomains, @grp, @reason, @scope_level, @scope_subject_id,
-       @scope_label, @expires_utc, @enabled, @source, @created_utc)`,
-  ).run(row);
-  return row;
 }
 
 export function setListRuleEnabled(db: Db, id: string, enabled: boolean): void {

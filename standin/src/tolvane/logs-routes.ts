@@ -3,7 +3,7 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
 import { recordAudit } from '../audit/store.ts';
-import { currentAdmin } from '../auth/guard.ts';
+import { currentAdmin } from '../access/request.ts';
 import { badRequest, notFound } from '../http/errors.ts';
 import { bodyObject, queryInt } from '../http/validate.ts';
 import { canViewVm, getVm } from '../workstations/store.ts';
@@ -41,7 +41,8 @@ const isSeverity = (v: unknown): v is Severity =>
 
 export async function logsRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
   const view = requirePermission(ctx, 'TolvaneViewLogs');
-  const manage = requirePermission(ctx, 'TolvaneManageSettings');
+  // Severity and event retention hold for every organisation.
+  const manage = requirePermission(ctx, 'TolvaneManageSettings', { orgWide: true });
   const now = (): Date => ctx.sim.clock.now();
   const audit = (request: FastifyRequest, metadata: Record<string, unknown>): void => {
     recordAudit(ctx.db, {

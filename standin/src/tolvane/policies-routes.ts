@@ -4,7 +4,7 @@
 import type { FastifyInstance } from 'fastify';
 import type { AppContext } from '../context.ts';
 import type { AdminRow } from '../admin/store.ts';
-import { currentAdmin } from '../auth/guard.ts';
+import { currentAdmin } from '../access/request.ts';
 import { badRequest, conflict, notFound } from '../http/errors.ts';
 import { bodyObject, checkStoredText, optionalString } from '../http/validate.ts';
 import { assignableEmployees } from '../policies/store.ts';

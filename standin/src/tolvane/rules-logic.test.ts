@@ -6,7 +6,7 @@ import {
   validateRules,
   type PolicyRule,
 } from './policies-logic.ts';
-import { parseDomain, parseImport, reopens } from './lists-logic.ts';
+import { displayOf, parseDomain, parseImport, reopens, reopensAny } from './lists-logic.ts';
 
 describe('typed domains', () => {
   it.each([
@@ -33,8 +33,29 @@ describe('which deny rules an allow reopens', () => {
     ['*.example.com', 'files.example.com', true],
     ['files.example.com', 'example.com', false],
     ['notngrok.io', '*.ngrok.io', false],
+    ['*.ngrok.io', 'x.y.ngrok.io', true],
+    ['*.grok.io', 'ngrok.io', false],
   ])('allow %s over deny %s: %s', (allow, deny, expected) => {
     expect(reopens(d(allow), d(deny))).toBe(expected);
+    expect(reopensAny([d(deny)])(d(allow))).toBe(expected);
+  });
+
+  it('answers from one index of many rules as checking each rule would', () => {
+    const denies = ['*.ngrok.io', 'files.example.com', 'a.b.c.org', '*.tunnel.dev', 'x.io'].map(d);
+    const index = reopensAny(denies);
+    for (const allow of [
+      'ngrok.io',
+      'y.ngrok.io',
+      '*.example.com',
+      'example.com',
+      '*.c.org',
+      'b.c.org',
+      '*.x.io',
+      'x.io',
+      'z.tunnel.dev',
+      'tunnel.dev',
+    ].map(d))
+      expect(index(allow), displayOf(allow)).toBe(denies.some((deny) => reopens(allow, deny)));
   });
 });
 

@@ -6,6 +6,7 @@ import { ServiceError, badRequest, notFound } from '../http/errors.ts';
 import { checkStoredText, optionalString } from '../http/validate.ts';
 import { assignableEmployees } from '../policies/store.ts';
 import { canViewVm, getVm } from '../workstations/store.ts';
+import { requireOrgWide } from '../access/org-scope.ts';
 
 export interface StoredScope {
   scopeLevel: number;
@@ -49,7 +50,10 @@ export function scopeOf(
       'invalid_request',
       'scopeLevel',
     );
-  if (level === 0) return ORGANIZATION_SCOPE;
+  if (level === 0) {
+    requireOrgWide(admin);
+    return ORGANIZATION_SCOPE;
+  }
   const subject = body.scopeSubjectId;
   if (typeof subject !== 'string' || subject.trim() === '')
     throw new ServiceError(

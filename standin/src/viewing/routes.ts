@@ -1,6 +1,7 @@
 import type { FastifyInstance } from 'fastify';
 import type { AppContext } from '../context.ts';
-import { currentAdmin, requireAdmin } from '../auth/guard.ts';
+import { callerMay, currentAdmin } from '../access/request.ts';
+import { MANAGERS, access, reads, signedIn } from '../access/need.ts';
 import type { ViewingService } from './service.ts';
 
 type WithBody = { Params: { id: string }; Body: unknown };
@@ -9,17 +10,21 @@ const objectBody = (body: unknown): Record<string, unknown> =>
   body && typeof body === 'object' && !Array.isArray(body) ? (body as Record<string, unknown>) : {};
 
 export function viewingRoutes(app: FastifyInstance, ctx: AppContext, viewing: ViewingService): void {
-  const guard = { preHandler: requireAdmin(ctx) };
+  // Watching follows the Live Monitoring tab; acting on the machine needs a manager role writing it.
+  const live = access(reads('LiveMonitoring'));
+  const guard = access(signedIn());
 
-  app.post<WithBody>('/api/vms/:id/stream-ticket', guard, async (request) =>
-    viewing.ticket(currentAdmin(request), request.params.id, objectBody(request.body), request.ip),
-  );
+  app.post<WithBody>('/api/vms/:id/stream-ticket', live, async (request) => {
+    const admin = currentAdmin(request);
+    const mayAct = MANAGERS.includes(admin.role) && callerMay(request, 'LiveMonitoring', true);
+    return viewing.ticket(admin, request.params.id, objectBody(request.body), request.ip, mayAct);
+  });
 
-  app.post<WithBody>('/api/viewing-sessions/:id/quality', guard, async (request) =>
+  app.post<WithBody>('/api/viewing-sessions/:id/quality', live, async (request) =>
     viewing.changeQuality(currentAdmin(request), request.params.id, objectBody(request.body)),
   );
 
-  app.post<WithBody>('/api/viewing-sessions/:id/events', guard, async (request, reply) => {
+  app.post<WithBody>('/api/viewing-sessions/:id/events', live, async (request, reply) => {
     viewing.logEvent(currentAdmin(request), request.params.id, objectBody(request.body));
     return reply.code(204).send();
   });

@@ -7,7 +7,6 @@ import type { HubConnection } from '../hub/hub.ts';
 import { recordAudit } from '../audit/store.ts';
 import { ServiceError, badRequest, forbidden, notFound } from '../http/errors.ts';
 import { canViewVm, getVm, issueAgentToken } from '../workstations/store.ts';
-import { tabLevel } from '../admin/store.ts';
 import { SimulatedAgents } from '../agent/agents.ts';
 import type { AgentPages } from '../agent/browser.ts';
 import { FROM_AGENT, TO_AGENT, type SessionStart } from '../agent/contract.ts';
@@ -21,6 +20,7 @@ import {
   type QualityPreset,
 } from './presets.ts';
 import { effectiveSetting } from '../operations/store.ts';
+import { eventMetadata } from './event-metadata.ts';
 import { ViewingSessions, capabilitiesFor, type Capabilities, type ViewingSession } from './store.ts';
 
 export const LOGGED_EVENT_TYPES = [
@@ -31,6 +31,8 @@ export const LOGGED_EVENT_TYPES = [
   'ConnectionRestored',
 ] as const;
 const STOP_REASONS = ['Explicit', 'Closed', 'TileClosed'];
+export const TICKETS_PER_MINUTE = 120;
+const TOO_MANY_TICKETS = 'Too many live viewing requests. Please wait a minute and try again.';
 
 export interface ViewingTimings {
   /** A hub connection that joined a session may be gone this long (its reconnect attempts) before the session ends. */
@@ -67,6 +69,8 @@ export class ViewingService {
   private readonly stun = new LoopbackStun();
 
   private readonly agentTimers = new Map<string, NodeJS.Timeout>();
+  /** When each administrator asked for their recent tickets, for the per-minute cap. */
+  private readonly ticketTimes = new Map<string, number[]>();
 
   constructor(
     private readonly ctx: AppContext,
@@ -125,7 +129,10 @@ export class ViewingService {
     vmId: string,
     body: Record<string, unknown>,
     address: string,
+    /** The caller may act on the machine (remote control, talk, call), not only watch it. */
+    mayAct: boolean,
   ): Promise<TicketAnswer> {
+    this.countTicket(admin.id);
     const { displayId = null, qualityMode = null } = body;
     if (displayId !== null && typeof displayId !== 'string')
       throw badRequest('displayId must be a text or null.');
@@ -153,10 +160,8 @@ export class ViewingService {
       audit('StreamDenied', 'Denied', { reason: error.message });
       throw error;
     };
-    if (!canViewVm(this.ctx.db, admin, vmId))
-      deny(forbidden('You do not have permission to view this machine.'));
-    if (tabLevel(this.ctx.db, admin, 'LiveMonitoring') === 'None')
-      deny(forbidden('You do not have access to live monitoring.'));
+    // A machine the caller may not see answers as a missing one does: no oracle of what exists.
+    if (!canViewVm(this.ctx.db, admin, vmId)) deny(notFound('No such virtual machine.'));
     if (vm.status !== 'Online')
       deny(forbidden('This machine is not online, so it cannot be viewed live.', 'vm_not_online'));
     const caps = capabilitiesFor(this.ctx.db, vmId);
@@ -184,9 +189,9 @@ export class ViewingService {
     }
     const capabilities: Capabilities = {
       audioPermitted: caps.audioPermitted,
-      remoteControlPermitted: caps.remoteControlPermitted,
+      remoteControlPermitted: mayAct && caps.remoteControlPermitted,
       twoWayChat: caps.twoWayChat,
-      microphonePermitted: caps.microphonePermitted,
+      microphonePermitted: mayAct && caps.microphonePermitted,
     };
     const quality = this.qualityFor(vmId, qualityMode ?? this.defaultPreset(vmId));
     const { session, token } = this.sessions.create({
@@ -213,6 +218,21 @@ export class ViewingService {
       ...capabilities,
       appliedQuality: quality,
     };
+  }
+
+  /**
+   * Each ticket may start an agent's media and a session; one administrator asks for at most
+   * TICKETS_PER_MINUTE a minute (a full live grid with its reconnects stays well below).
+   */
+  private countTicket(adminId: string): void {
+    const now = Date.now();
+    const recent = (this.ticketTimes.get(adminId) ?? []).filter((t) => now - t < 60_000);
+    if (recent.length >= TICKETS_PER_MINUTE) {
+      this.ticketTimes.set(adminId, recent);
+      throw new ServiceError(429, TOO_MANY_TICKETS, 'too_many_tickets');
+    }
+    recent.push(now);
+    this.ticketTimes.set(adminId, recent);
   }
 
   /** The machine's operational default when the console leaves the quality to the service. */
@@ -268,15 +288,13 @@ export class ViewingService {
     if (typeof type !== 'string' || !(LOGGED_EVENT_TYPES as readonly string[]).includes(type)) {
       throw badRequest(`eventType must be one of ${LOGGED_EVENT_TYPES.join(', ')}.`);
     }
-    const metadata = body.metadata ?? null;
-    if (metadata !== null && (typeof metadata !== 'object' || Array.isArray(metadata))) {
-      throw badRequest('metadata must be an object or null.');
-    }
+    const metadata = eventMetadata(body.metadata);
     recordAudit(this.ctx.db, {
       eventType: type,
       actorId: admin.id,
       vmId: s.vmId,
-      metadata: { viewingSessionId: s.id, ...(metadata as Record<string, unknown> | null) },
+      // The service's own fields last, so the console's metadata cannot stand in for them.
+      metadata: { ...metadata, viewingSessionId: s.id },
     });
   }
 
@@ -292,8 +310,8 @@ export class ViewingService {
   }
 
   presence(admin: AdminRow, vmId: string): { notificationState: string; activeViewerCount: number } {
-    if (!getVm(this.ctx.db, vmId)) throw notFound('No such virtual machine.');
-    if (!canViewVm(this.ctx.db, admin, vmId)) throw forbidden('You do not have access to this machine.');
+    if (!getVm(this.ctx.db, vmId) || !canViewVm(this.ctx.db, admin, vmId))
+      throw notFound('No such virtual machine.');
     const viewers = new Set(this.sessions.liveOn(vmId).map((s) => s.adminId));
     return {
       notificationState: viewers.size > 0 ? 'LiveMonitoringActive' : 'MonitoringActive',

@@ -5,12 +5,15 @@ import type { AppContext } from '../context.ts';
 import { badRequest, forbidden, notFound } from '../http/errors.ts';
 import { getVm } from '../workstations/store.ts';
 import type { ViewingService } from './service.ts';
+import { declareAll } from '../access/hook.ts';
+import { CONTROL } from '../access/need.ts';
 
 const CALL_ANSWERS = ['accept', 'decline', 'ring'];
 
 export function agentControlRoutes(app: FastifyInstance, ctx: AppContext, viewing: ViewingService): void {
   void app.register(
     async (sim) => {
+      declareAll(sim, CONTROL);
       sim.addHook('onRequest', async () => {
         if (!ctx.settings.control) {
           throw forbidden(

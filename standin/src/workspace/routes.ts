@@ -1,6 +1,7 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
-import { currentEmployee, requireEmployee } from '../auth/guard.ts';
+import { currentEmployee } from '../access/request.ts';
+import { access, employeeSession } from '../access/need.ts';
 import { recordAudit } from '../audit/store.ts';
 import { beginBreak, finishBreak } from '../breaks/events.ts';
 import { conflict } from '../http/errors.ts';
@@ -62,7 +63,7 @@ function ownSamples(ctx: AppContext, employee: EmployeeRow, from: Date, to: Date
 /** The signed-in employee's workspace: profile, picture, consent, own productivity, breaks and calendar. */
 export async function workspaceRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
   const { db } = ctx;
-  const guard = { preHandler: requireEmployee(ctx) };
+  const guard = access(employeeSession());
   const me = (request: FastifyRequest) => currentEmployee(request);
   const fresh = (id: string) => employeeProfile(getEmployee(db, id)!);
 

@@ -61,9 +61,12 @@ describe('POST and DELETE /api/vms', () => {
     expect(
       (await register(tokens.monitor!, { ...body, name: 'M-1', tailscaleAddress: '100.64.200.1' })).status,
     ).toBe(403);
+    // The Virtual Machines section is a Super Administrator's, whatever tab level an Administrator holds.
     const byAdmin = await register(tokens.admin!, { ...body, name: 'A-1', tailscaleAddress: '100.64.200.2' });
-    expect(byAdmin.status).toBe(201);
-    const { id } = await json(byAdmin);
+    expect(byAdmin.status).toBe(403);
+    const bySuper = await register(tokens.super!, { ...body, name: 'A-1', tailscaleAddress: '100.64.200.2' });
+    expect(bySuper.status).toBe(201);
+    const { id } = await json(bySuper);
     expect((await remove(tokens.admin!, id)).status).toBe(403);
     expect((await fetch(`${server.url}/api/vms/${id}`, { method: 'DELETE' })).status).toBe(401);
     expect((await remove(tokens.super!, id)).status).toBe(204);

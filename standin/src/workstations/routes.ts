@@ -1,8 +1,7 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { AppContext } from '../context.ts';
-import { currentAdmin, requireAdmin } from '../auth/guard.ts';
-import { tabLevel } from '../admin/store.ts';
-import { forbidden } from '../http/errors.ts';
+import { currentAdmin } from '../access/request.ts';
+import { SUPER_ONLY, access, signedIn, writes } from '../access/need.ts';
 import { bodyObject, queryInt } from '../http/validate.ts';
 import { deleteVm, registerVm, registrationInput, type Actor } from './registration.ts';
 import { canViewVm, getVm, listVisibleVms, workstationRecord } from './store.ts';
@@ -17,7 +16,8 @@ function actorOf(request: FastifyRequest): Actor {
 
 export async function workstationRoutes(app: FastifyInstance, ctx: AppContext): Promise<void> {
   // Paged; a page size above the cap is cut to it, and the size applied is reported back.
-  app.get('/api/vms', { preHandler: requireAdmin(ctx) }, async (request) => {
+  // Every console loads the list it may see, whatever its tabs.
+  app.get('/api/vms', access(signedIn()), async (request) => {
     const cap = ctx.settings.vmPageSizeCap;
     const page = queryInt(request.query, 'page', 1);
     const pageSize = Math.min(queryInt(request.query, 'pageSize', cap), cap);
@@ -26,18 +26,14 @@ export async function workstationRoutes(app: FastifyInstance, ctx: AppContext): 
   });
 
   // Registering needs write access to Virtual Machines; deleting is for Super Administrators only.
-  app.post('/api/vms', { preHandler: requireAdmin(ctx) }, async (request, reply) => {
-    const admin = currentAdmin(request);
-    if (admin.role !== 'SuperAdministrator' && tabLevel(ctx.db, admin, 'VirtualMachines') !== 'ReadWrite') {
-      throw forbidden('You do not have access to register virtual machines.');
-    }
+  app.post('/api/vms', access(writes('VirtualMachines')), async (request, reply) => {
     const record = registerVm(ctx.db, registrationInput(bodyObject(request.body)), actorOf(request));
     return reply.code(201).send(record);
   });
 
   app.delete<{ Params: { id: string } }>(
     '/api/vms/:id',
-    { preHandler: requireAdmin(ctx, { roles: ['SuperAdministrator'] }) },
+    access(writes('VirtualMachines', { roles: SUPER_ONLY })),
     async (request, reply) => {
       deleteVm(ctx.db, request.params.id, actorOf(request));
       // Its agent token went with the machine; an agent still connected is cut off.
@@ -52,7 +48,7 @@ export async function workstationRoutes(app: FastifyInstance, ctx: AppContext): 
   // Forces the machine's agent offline now: its hub connection is cut and every console hears the status.
   app.post<{ Params: { id: string } }>(
     '/api/vms/:id/disconnect',
-    { preHandler: requireAdmin(ctx, { roles: ['SuperAdministrator'] }) },
+    access(writes('VirtualMachines', { roles: SUPER_ONLY })),
     async (request) => {
       const admin = currentAdmin(request);
       const vm = getVm(ctx.db, request.params.id);

@@ -51,18 +51,7 @@ export const SERVICE_STATUSES = [
 ] as const;
 export type ServiceStatus = (typeof SERVICE_STATUSES)[number];
 
-export const DEPARTMENTS = [
-  'Engineering',
-  'Design',
-  'QA',
-  'Finance',
-  'Operations',
-  'Marketing',
-  'HR',
-  'Sales',
-  'Legal',
-  'IT',
-] as const;
+export { DEPARTMENTS } from './departments.ts';
 
 export interface VmRow {
   id: string;
@@ -139,10 +128,22 @@ export function workstationRecord(r: VmRow): WorkstationRecord {
  * live view grant names by machine or by department.
  */
 export function visibleVmCondition(admin: AdminRow): { sql: string; params: unknown[] } {
+  return grantedVmCondition(admin, 'can_view');
+}
+
+/** The same for the machines whose logs the administrator may export: a live grant with export allowed. */
+export function exportableVmCondition(admin: AdminRow): { sql: string; params: unknown[] } {
+  return grantedVmCondition(admin, 'can_export_logs');
+}
+
+function grantedVmCondition(
+  admin: AdminRow,
+  flag: 'can_view' | 'can_export_logs',
+): { sql: string; params: unknown[] } {
   if (admin.role === 'SuperAdministrator') return { sql: '1 = 1', params: [] };
   return {
     sql: `v.organization_id IS ? AND EXISTS (SELECT 1 FROM admin_vm_permissions p WHERE p.admin_id = ?
-          AND p.can_view = 1 AND ${LIVE_GRANT} AND (p.virtual_machine_id = v.id OR p.department = v.department))`,
+          AND p.${flag} = 1 AND ${LIVE_GRANT} AND (p.virtual_machine_id = v.id OR p.department = v.department))`,
     params: [admin.organization_id, admin.id],
   };
 }
