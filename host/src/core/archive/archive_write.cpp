@@ -2,7 +2,6 @@
 
 #include <QCryptographicHash>
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 
 #include "core/archive/archive_files.h"
