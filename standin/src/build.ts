@@ -19,6 +19,7 @@ import { installOrigins, originAllowed } from './http/origins.ts';
 import { installRequestLog } from './http/request-log.ts';
 import { Simulation } from './sim/simulation.ts';
 import { controlRoutes } from './sim/control-routes.ts';
+import { installContract } from './openapi/install.ts';
 
 declare module 'fastify' {
   interface FastifyInstance {
@@ -49,6 +50,7 @@ export async function buildService(
 
   const app = Fastify({ logger: false, trustProxy: false, bodyLimit: 1024 * 1024 });
   const ctx = {} as AppContext;
+  installContract(app, () => ctx.settings.checkAnswers);
   Object.assign(ctx, {
     db,
     settings,

@@ -1,0 +1,59 @@
+import type { FastifyInstance } from 'fastify';
+import { describeMismatch, checkAnswer } from './answers.ts';
+import { loadContract, type ContractOperation } from './document.ts';
+import { recordMismatch } from './mismatches.ts';
+import { contractValidator, requestSchema } from './requests.ts';
+
+declare module 'fastify' {
+  interface FastifyContextConfig {
+    /** The contract's operation this route serves, set as the route is added. */
+    contractOperation?: ContractOperation;
+  }
+}
+
+/**
+ * Holds every route to the service contract, in one place: requests are validated with the contract's
+ * schemas as each route is added, and with `checkAnswers` every answer is checked against it. An answer
+ * that does not fit is recorded (tests fail on it) and replaced with a 500 naming the call, the status
+ * and the first wrong field, so that whoever made the call sees it. Call before any route is added.
+ */
+export function installContract(app: FastifyInstance, checkAnswers: () => boolean): void {
+  const contract = loadContract();
+  app.setValidatorCompiler(contractValidator);
+  app.addHook('onRoute', (route) => {
+    if (!route.url?.startsWith('/api/')) return;
+    const methods = Array.isArray(route.method) ? route.method : [route.method];
+    const method = methods.find((m) => m !== 'HEAD');
+    const op = method ? contract.find(method, route.url) : undefined;
+    if (!op) return;
+    route.config = { ...route.config, contractOperation: op };
+    const schema = requestSchema(op);
+    if (schema && !route.schema) route.schema = schema;
+  });
+
+  app.addHook('onSend', async (request, reply, payload) => {
+    if (!checkAnswers() || request.method === 'HEAD') return payload;
+    const op = (reply.routeOptions.config as { contractOperation?: ContractOperation }).contractOperation;
+    if (!op) return payload;
+    const contentType = reply.getHeader('content-type')?.toString();
+    const body =
+      payload === null || payload === undefined
+        ? ''
+        : typeof payload === 'string'
+          ? payload
+          : Buffer.isBuffer(payload)
+            ? /json/i.test(contentType ?? '')
+              ? payload.toString('utf8')
+              : 'bytes'
+            : null;
+    const mismatch = checkAnswer(op, reply.statusCode, contentType, body);
+    if (!mismatch) return payload;
+    recordMismatch(mismatch);
+    reply.code(500).type('application/json; charset=utf-8');
+    return JSON.stringify({
+      message: `The answer does not match the contract: ${describeMismatch(mismatch)}`,
+      error: 'Internal Server Error',
+      code: 'contract_mismatch',
+    });
+  });
+}

@@ -1,0 +1,48 @@
+import type { FastifySchema } from 'fastify';
+import { ServiceError } from '../http/errors.ts';
+import type { ContractOperation, Schema } from './document.ts';
+import { firstProblem, validatorFor } from './validators.ts';
+
+const PART_NAMES: Record<string, string> = { body: 'body', querystring: 'query', params: 'path' };
+
+function partSchema(op: ContractOperation, where: 'query' | 'path'): Schema | undefined {
+  const params = op.parameters.filter((p) => p.in === where);
+  if (params.length === 0) return undefined;
+  return {
+    type: 'object',
+    properties: Object.fromEntries(params.map((p) => [p.name, p.schema])),
+    required: params.filter((p) => p.required).map((p) => p.name),
+  };
+}
+
+/** The route schema of an operation: its JSON body, query and path parameters as the contract states them. */
+export function requestSchema(op: ContractOperation): FastifySchema | null {
+  const schema: FastifySchema = {};
+  const json = op.requestBody?.content['application/json'];
+  // A call whose body is optional may come without one; the JSON reader hands that on as no body.
+  if (json) schema.body = op.requestBody?.required ? json : { anyOf: [{ type: 'null' }, json] };
+  const query = partSchema(op, 'query');
+  if (query) schema.querystring = query;
+  const path = partSchema(op, 'path');
+  if (path) schema.params = path;
+  return Object.keys(schema).length ? schema : null;
+}
+
+/**
+ * Fastify's validator for the contract's request schemas. The request keeps the values it came with
+ * (handlers read query values as text); a copy is checked, with text read as the numbers it stands for.
+ * A refusal is the service's 400 naming the first wrong field.
+ */
+export function contractValidator({ schema, httpPart }: { schema: Schema; httpPart?: string }) {
+  const part = PART_NAMES[httpPart ?? 'body'] ?? httpPart ?? 'body';
+  const coerce = part !== 'body';
+  const validate = validatorFor(schema, coerce);
+  return (data: unknown): true | { error: Error } => {
+    const value = coerce ? structuredClone(data ?? {}) : (data ?? null);
+    if (validate(value)) return true;
+    const { field, problem } = firstProblem(validate.errors);
+    const name = field.replace(/^\//, '').replaceAll('/', '.');
+    const where = name ? `${part === 'body' ? '' : `${part} parameter `}${name}` : `the request ${part}`;
+    return { error: new ServiceError(400, `${where} ${problem}.`, 'invalid_request', name || null) };
+  };
+}
