@@ -27,6 +27,11 @@ export type PrincipalKind = Principal['kind'];
 export interface HubConnection {
   readonly connectionId: string;
   readonly principal: Principal;
+  /**
+   * What a console opened the connection for: its monitor connection, or one viewing session's (set when
+   * it joins a session). A viewing connection listens to its session's events only.
+   */
+  purpose: 'monitor' | 'viewing';
   /** Sends an event (an invocation without an id); the event must be declared for this kind of connection. */
   send(target: string, ...args: unknown[]): void;
   /**
@@ -169,6 +174,7 @@ export class MonitorHub {
     const conn: Live = {
       connectionId,
       principal,
+      purpose: 'monitor',
       socket,
       handshaken: false,
       lastHeard: Date.now(),
@@ -337,12 +343,16 @@ export class MonitorHub {
    * Sends an event to every connection of the event's audience that passes the filter; returns how many
    * received it.
    */
-  broadcast(target: string, args: unknown[], filter: (principal: Principal) => boolean = () => true): number {
+  broadcast(
+    target: string,
+    args: unknown[],
+    filter: (principal: Principal, connection: HubConnection) => boolean = () => true,
+  ): number {
     const event = this.events.get(target);
     if (!event) throw new Error(`hub event '${target}' is not declared by any area`);
     let sent = 0;
     for (const conn of this.live.values()) {
-      if (conn.handshaken && event.audience.includes(conn.principal.kind) && filter(conn.principal)) {
+      if (conn.handshaken && event.audience.includes(conn.principal.kind) && filter(conn.principal, conn)) {
         conn.send(target, ...args);
         sent += 1;
       }

@@ -310,6 +310,7 @@ export class ViewingService {
     if (s.expiry) clearTimeout(s.expiry);
     s.expiry = null;
     s.connectionId = conn.connectionId;
+    conn.purpose = 'viewing';
     s.state = 'live';
     const start: SessionStart = {
       ...this.pictureFor(s),
@@ -340,6 +341,7 @@ export class ViewingService {
     if (s.expiry) clearTimeout(s.expiry);
     s.expiry = null;
     s.connectionId = conn.connectionId;
+    conn.purpose = 'viewing';
   }
 
   /** The session that this connection joined; relay methods use nothing else. */
