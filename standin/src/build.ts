@@ -20,6 +20,7 @@ import { installRequestLog } from './http/request-log.ts';
 import { Simulation } from './sim/simulation.ts';
 import { controlRoutes } from './sim/control-routes.ts';
 import { installContract } from './openapi/install.ts';
+import { docsRoutes } from './openapi/docs-routes.ts';
 
 declare module 'fastify' {
   interface FastifyInstance {
@@ -121,6 +122,7 @@ export async function buildService(
 
   for (const area of areas) await area.routes?.(app, ctx);
   await hubRoutes(app, ctx);
+  docsRoutes(app);
   await controlRoutes(app, ctx, async () => {
     await seed();
     ctx.throttle.clear();

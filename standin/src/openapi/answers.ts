@@ -13,7 +13,10 @@ export function describeMismatch(m: Mismatch): string {
   return `${m.call} answered ${m.status}: ${m.field} ${m.problem}`;
 }
 
-function responseFor(op: ContractOperation, status: number): ContractOperation['responses'][string] | undefined {
+function responseFor(
+  op: ContractOperation,
+  status: number,
+): ContractOperation['responses'][string] | undefined {
   return op.responses[String(status)] ?? op.responses[`${String(status)[0]}XX`] ?? op.responses.default;
 }
 

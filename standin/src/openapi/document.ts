@@ -105,8 +105,7 @@ export function loadContract(): Contract {
         ),
       );
       const body = op.requestBody as
-        | { required?: boolean; content: Record<string, { schema?: Schema }> }
-        | undefined;
+        { required?: boolean; content: Record<string, { schema?: Schema }> } | undefined;
       const operation: ContractOperation = {
         call: `${method.toUpperCase()} ${path}`,
         operationId: op.operationId as string,

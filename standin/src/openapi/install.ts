@@ -11,6 +11,19 @@ declare module 'fastify' {
   }
 }
 
+export interface ServedRoute {
+  /** `GET /api/vms/:id/presence`, as the stand-in registered it. */
+  route: string;
+  operation: ContractOperation | undefined;
+}
+
+const routesOf = new WeakMap<FastifyInstance, ServedRoute[]>();
+
+/** The `/api/` routes an app serves, each with the contract's operation for it (if any). */
+export function servedRoutes(app: FastifyInstance): ServedRoute[] {
+  return routesOf.get(app) ?? [];
+}
+
 /**
  * Holds every route to the service contract, in one place: requests are validated with the contract's
  * schemas as each route is added, and with `checkAnswers` every answer is checked against it. An answer
@@ -19,15 +32,19 @@ declare module 'fastify' {
  */
 export function installContract(app: FastifyInstance, checkAnswers: () => boolean): void {
   const contract = loadContract();
+  const served: ServedRoute[] = [];
+  routesOf.set(app, served);
   app.setValidatorCompiler(contractValidator);
   app.addHook('onRoute', (route) => {
     if (!route.url?.startsWith('/api/')) return;
     const methods = Array.isArray(route.method) ? route.method : [route.method];
     const method = methods.find((m) => m !== 'HEAD');
-    const op = method ? contract.find(method, route.url) : undefined;
+    if (!method) return;
+    const op = contract.find(method, route.url);
+    served.push({ route: `${method} ${route.url}`, operation: op });
     if (!op) return;
     route.config = { ...route.config, contractOperation: op };
-    const schema = requestSchema(op);
+    const schema = requestSchema(op, route.url);
     if (schema && !route.schema) route.schema = schema;
   });
 

@@ -5,7 +5,7 @@ import { firstProblem, validatorFor } from './validators.ts';
 
 const PART_NAMES: Record<string, string> = { body: 'body', querystring: 'query', params: 'path' };
 
-function partSchema(op: ContractOperation, where: 'query' | 'path'): Schema | undefined {
+function partSchema(op: ContractOperation, where: 'query'): Schema | undefined {
   const params = op.parameters.filter((p) => p.in === where);
   if (params.length === 0) return undefined;
   return {
@@ -15,15 +15,40 @@ function partSchema(op: ContractOperation, where: 'query' | 'path'): Schema | un
   };
 }
 
-/** The route schema of an operation: its JSON body, query and path parameters as the contract states them. */
-export function requestSchema(op: ContractOperation): FastifySchema | null {
+// One schema object per route for the whole process, so each is compiled once however many stand-ins a
+// test run builds.
+const built = new Map<string, FastifySchema | null>();
+
+/**
+ * The route schema of an operation: its JSON body, query and path parameters as the contract states them.
+ * Path parameters are matched by position, as a route may name them differently (`:id` for `{vmId}`).
+ */
+export function requestSchema(op: ContractOperation, routeUrl: string): FastifySchema | null {
+  const key = `${op.call} ${routeUrl}`;
+  if (!built.has(key)) built.set(key, buildSchema(op, routeUrl));
+  return built.get(key)!;
+}
+
+function routeParams(op: ContractOperation, routeUrl: string): Schema | undefined {
+  const names = [...routeUrl.matchAll(/:([A-Za-z0-9_]+)/g)].map((m) => m[1]!);
+  const template = [...op.call.matchAll(/\{([^}]+)\}/g)].map((m) => m[1]!);
+  const byName = new Map(op.parameters.filter((p) => p.in === 'path').map((p) => [p.name, p.schema]));
+  // Only the parameters both name; a route with a literal segment in place of one has fewer.
+  if (names.length !== template.length) return undefined;
+  const properties = Object.fromEntries(
+    names.map((n, i) => [n, byName.get(template[i]!) ?? { type: 'string' }]),
+  );
+  return names.length ? { type: 'object', properties, required: names } : undefined;
+}
+
+function buildSchema(op: ContractOperation, routeUrl: string): FastifySchema | null {
   const schema: FastifySchema = {};
   const json = op.requestBody?.content['application/json'];
   // A call whose body is optional may come without one; the JSON reader hands that on as no body.
   if (json) schema.body = op.requestBody?.required ? json : { anyOf: [{ type: 'null' }, json] };
   const query = partSchema(op, 'query');
   if (query) schema.querystring = query;
-  const path = partSchema(op, 'path');
+  const path = routeParams(op, routeUrl);
   if (path) schema.params = path;
   return Object.keys(schema).length ? schema : null;
 }
