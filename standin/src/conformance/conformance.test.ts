@@ -17,7 +17,10 @@ describe('conformance check', () => {
       totpSecret: account.totp_secret,
     });
     const table = formatTable(rows);
-    expect(rows.filter((r) => !r.conforms), table).toEqual([]);
+    expect(
+      rows.filter((r) => !r.conforms),
+      table,
+    ).toEqual([]);
     // Sign-in twice (the code is asked for), every read, then refresh, sign-out and the refused refresh.
     expect(rows.filter((r) => r.call === 'POST /api/auth/login').map((r) => r.status)).toEqual([200, 200]);
     expect(rows.slice(-3).map((r) => `${r.call} ${r.status}`)).toEqual([
