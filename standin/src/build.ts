@@ -20,6 +20,8 @@ import { installRequestLog } from './http/request-log.ts';
 import { Simulation } from './sim/simulation.ts';
 import { controlRoutes } from './sim/control-routes.ts';
 import { installContract } from './openapi/install.ts';
+import { checkHubEvent } from './openapi/hub-events.ts';
+import { recordMismatch } from './openapi/mismatches.ts';
 import { docsRoutes } from './openapi/docs-routes.ts';
 
 declare module 'fastify' {
@@ -68,6 +70,11 @@ export async function buildService(
       stillValid: (principal) => principalStillValid(ctx, principal),
       originAllowed: (origin) => originAllowed(ctx.settings.allowedOrigins, origin),
       hostAllowed: (host) => hostAllowed(ctx.settings.allowedHosts, host),
+      observeEvent: (connection, target, args) => {
+        if (!ctx.settings.checkAnswers) return;
+        const mismatch = checkHubEvent(connection.purpose, target, args);
+        if (mismatch) recordMismatch(mismatch);
+      },
     }),
     outbox: new Outbox(),
     failures: new FailureRules(),

@@ -62,6 +62,8 @@ export interface HubAuth {
   stillValid(principal: Principal): boolean;
   originAllowed(origin: string | undefined): boolean;
   hostAllowed(host: string | undefined): boolean;
+  /** Sees every event sent to a console before it goes (the contract check of test runs). */
+  observeEvent?(connection: HubConnection, target: string, args: unknown[]): void;
 }
 
 interface Live extends HubConnection {
@@ -182,6 +184,7 @@ export class MonitorHub {
       awaiting: new Map(),
       send: (target, ...args) => {
         this.checkAudience(target, principal.kind);
+        if (principal.kind === 'admin') this.auth.observeEvent?.(conn, target, args);
         if (conn.handshaken) this.write(conn, { type: MessageType.Invocation, target, arguments: args });
       },
       invoke: (target, ...args) => {

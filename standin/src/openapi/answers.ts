@@ -10,7 +10,10 @@ export interface Mismatch {
 }
 
 export function describeMismatch(m: Mismatch): string {
-  return `${m.call} answered ${m.status}: ${m.field} ${m.problem}`;
+  // Hub events have no status.
+  return m.status
+    ? `${m.call} answered ${m.status}: ${m.field} ${m.problem}`
+    : `${m.call}: ${m.field} ${m.problem}`;
 }
 
 function responseFor(

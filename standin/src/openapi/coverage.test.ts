@@ -33,4 +33,22 @@ describe('the contract and the stand-in', () => {
     expect(unknown).toEqual([]);
     expect(covered.size).toBe(contract.operations.length);
   });
+
+  it('serves the contract and a reference page drawn from local files at /api-docs', async () => {
+    const page = await app.inject({ method: 'GET', url: '/api-docs' });
+    expect(page.statusCode).toBe(200);
+    expect(page.headers['content-type']).toMatch(/^text\/html/);
+    const sources = [...page.body.matchAll(/(?:src|href)="([^"]+)"/g)].map((m) => m[1]!);
+    expect(sources.every((s) => s.startsWith('/api-docs/'))).toBe(true);
+    for (const source of sources)
+      expect((await app.inject({ method: 'GET', url: source })).statusCode).toBe(200);
+    const yaml = await app.inject({ method: 'GET', url: '/api-docs/openapi.yaml' });
+    expect(yaml.body).toBe(loadContract().text);
+    expect((await app.inject({ method: 'GET', url: '/api-docs/hub.yaml' })).body).toContain(
+      'JoinViewingSession',
+    );
+    expect((await app.inject({ method: 'GET', url: '/api-docs/assets/..%2Fpackage.json' })).statusCode).toBe(
+      404,
+    );
+  });
 });
