@@ -61,8 +61,11 @@ function buildSchema(op: ContractOperation, routeUrl: string): FastifySchema | n
 export function contractValidator({ schema, httpPart }: { schema: Schema; httpPart?: string }) {
   const part = PART_NAMES[httpPart ?? 'body'] ?? httpPart ?? 'body';
   const coerce = part !== 'body';
-  const validate = validatorFor(schema, coerce);
+  // Compiled on the route's first request, not as the app starts: most routes of a test's stand-in are
+  // never called, and compiling them all would slow every start.
+  let validate: ReturnType<typeof validatorFor> | undefined;
   return (data: unknown): true | { error: Error } => {
+    validate ??= validatorFor(schema, coerce);
     const value = coerce ? structuredClone(data ?? {}) : (data ?? null);
     if (validate(value)) return true;
     const { field, problem } = firstProblem(validate.errors);
