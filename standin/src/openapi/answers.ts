@@ -47,7 +47,8 @@ export function checkAnswer(
     return isJson ? at('/', `is JSON where the contract names ${types.join(' or ')}`) : null;
   }
   if (body === null) return at('/', 'is a stream where the contract names JSON');
-  if (body === '') return at('/', 'is empty where the contract names a JSON body');
+  if (body === '')
+    return expected.mayBeEmpty ? null : at('/', 'is empty where the contract names a JSON body');
   if (!isJson) return at('/', `has content type ${contentType ?? 'none'} where the contract names JSON`);
   let value: unknown;
   try {

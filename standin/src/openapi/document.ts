@@ -10,6 +10,8 @@ export type Schema = Record<string, unknown>;
 export interface ContractResponse {
   /** The body's schema by media type; empty when the answer has no body. */
   content: Record<string, Schema>;
+  /** The answer may come with no body at all instead (`x-empty-body: allowed`). */
+  mayBeEmpty: boolean;
 }
 
 export interface ContractOperation {
@@ -93,16 +95,20 @@ export function loadContract(): Contract {
       const op = item[method];
       if (!op) continue;
       const responses = Object.fromEntries(
-        Object.entries(op.responses as Record<string, { content?: Record<string, { schema?: Schema }> }>).map(
-          ([status, r]) => [
-            status,
-            {
-              content: Object.fromEntries(
-                Object.entries(r.content ?? {}).map(([type, c]) => [type, c.schema ?? {}]),
-              ),
-            },
-          ],
-        ),
+        Object.entries(
+          op.responses as Record<
+            string,
+            { content?: Record<string, { schema?: Schema }>; 'x-empty-body'?: string }
+          >,
+        ).map(([status, r]) => [
+          status,
+          {
+            mayBeEmpty: r['x-empty-body'] === 'allowed',
+            content: Object.fromEntries(
+              Object.entries(r.content ?? {}).map(([type, c]) => [type, c.schema ?? {}]),
+            ),
+          },
+        ]),
       );
       const body = op.requestBody as
         { required?: boolean; content: Record<string, { schema?: Schema }> } | undefined;

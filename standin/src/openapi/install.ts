@@ -2,7 +2,7 @@ import type { FastifyInstance } from 'fastify';
 import { describeMismatch, checkAnswer } from './answers.ts';
 import { loadContract, type ContractOperation } from './document.ts';
 import { recordMismatch } from './mismatches.ts';
-import { contractValidator, requestSchema } from './requests.ts';
+import { requestCheck } from './requests.ts';
 
 declare module 'fastify' {
   interface FastifyContextConfig {
@@ -25,8 +25,8 @@ export function servedRoutes(app: FastifyInstance): ServedRoute[] {
 }
 
 /**
- * Holds every route to the service contract, in one place: requests are validated with the contract's
- * schemas as each route is added, and with `checkAnswers` every answer is checked against it. An answer
+ * Holds every route to the service contract, in one place: as each route is added, its requests get the
+ * contract's schemas as a last pre-handler check (after the access rules, before the handler), and with `checkAnswers` every answer is checked against it. An answer
  * that does not fit is recorded (tests fail on it) and replaced with a 500 naming the call, the status
  * and the first wrong field, so that whoever made the call sees it. Call before any route is added.
  */
@@ -34,7 +34,6 @@ export function installContract(app: FastifyInstance, checkAnswers: () => boolea
   const contract = loadContract();
   const served: ServedRoute[] = [];
   routesOf.set(app, served);
-  app.setValidatorCompiler(contractValidator);
   app.addHook('onRoute', (route) => {
     if (!route.url?.startsWith('/api/')) return;
     const methods = Array.isArray(route.method) ? route.method : [route.method];
@@ -44,8 +43,14 @@ export function installContract(app: FastifyInstance, checkAnswers: () => boolea
     served.push({ route: `${method} ${route.url}`, operation: op });
     if (!op) return;
     route.config = { ...route.config, contractOperation: op };
-    const schema = requestSchema(op, route.url);
-    if (schema && !route.schema) route.schema = schema;
+    const check = requestCheck(op, route.url);
+    if (!check) return;
+    const own = route.preHandler
+      ? Array.isArray(route.preHandler)
+        ? route.preHandler
+        : [route.preHandler]
+      : [];
+    route.preHandler = [...own, check] as typeof route.preHandler;
   });
 
   app.addHook('onSend', async (request, reply, payload) => {

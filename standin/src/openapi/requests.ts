@@ -69,8 +69,50 @@ export function contractValidator({ schema, httpPart }: { schema: Schema; httpPa
     const value = coerce ? structuredClone(data ?? {}) : (data ?? null);
     if (validate(value)) return true;
     const { field, problem } = firstProblem(validate.errors);
-    const name = field.replace(/^\//, '').replaceAll('/', '.');
+    // As the service names fields elsewhere: `rules[0].targetKey`.
+    const name = field
+      .replace(/^\//, '')
+      .split('/')
+      .map((seg, i) => (/^\d+$/.test(seg) ? `[${seg}]` : i === 0 ? seg : `.${seg}`))
+      .join('');
     const where = name ? `${part === 'body' ? '' : `${part} parameter `}${name}` : `the request ${part}`;
     return { error: new ServiceError(400, `${where} ${problem}.`, 'invalid_request', name || null) };
+  };
+}
+
+type Check = (data: unknown) => true | { error: Error };
+type Part = 'body' | 'query' | 'params';
+const SCHEMA_PART: Record<Part, 'body' | 'querystring' | 'params'> = {
+  body: 'body',
+  query: 'querystring',
+  params: 'params',
+};
+const checks = new Map<string, { part: Part; check: Check }[]>();
+
+/**
+ * The request check of a route, run as its last pre-handler: after the access rules, as the service
+ * answers 401 and 403 before it looks at what was sent, and before the handler's own rules.
+ */
+export function requestCheck(
+  op: ContractOperation,
+  routeUrl: string,
+): ((request: Record<Part, unknown>) => Promise<void>) | null {
+  const schema = requestSchema(op, routeUrl);
+  if (!schema) return null;
+  const key = `${op.call} ${routeUrl}`;
+  let parts = checks.get(key);
+  if (!parts) {
+    parts = (['body', 'query', 'params'] as const).flatMap((part) => {
+      const s = schema[SCHEMA_PART[part]] as Schema | undefined;
+      return s ? [{ part, check: contractValidator({ schema: s, httpPart: SCHEMA_PART[part] }) }] : [];
+    });
+    checks.set(key, parts);
+  }
+  const list = parts;
+  return async (request) => {
+    for (const { part, check } of list) {
+      const result = check(request[part]);
+      if (result !== true) throw result.error;
+    }
   };
 }
