@@ -5,7 +5,7 @@ HOST_BUILD := $(BUILD)/host
 JOBS ?= 2
 export ORVALIS_SKIP_SETUP
 
-.PHONY: setup run test bench ui host standin lint format \
+.PHONY: setup run test bench ui host standin lint format conformance \
         package test-host test-windows test-package test-ui test-standin test-e2e
 
 setup:
@@ -61,10 +61,16 @@ test-ui: setup
 	npm run typecheck -w ui
 	npm test -w ui
 
+# Test runs check every answer of the stand-in against contract/openapi.yaml (off for `make run`).
 test-standin: setup
 	npm run typecheck -w standin
-	npm test -w standin
+	ORVALIS_CONTRACT_CHECK=1 npm test -w standin
 
 # --silent: a failure ends with the runner's own summary, not npm's account of the exit code.
 test-e2e: host
-	npm test --silent -w e2e
+	ORVALIS_CONTRACT_CHECK=1 npm test --silent -w e2e
+
+# Checks a service against the contract with read-only calls: ORVALIS_SERVICE_ORIGIN and an
+# administrator's ORVALIS_ADMIN_EMAIL, ORVALIS_ADMIN_PASSWORD (and ORVALIS_ADMIN_TOTP_SECRET).
+conformance: setup
+	@npx tsx standin/src/conformance/main.ts

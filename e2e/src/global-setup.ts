@@ -14,6 +14,9 @@ export default async function setup(_project: TestProject): Promise<() => Promis
   process.stdout.write(`e2e: builds ready in ${((Date.now() - started) / 1000).toFixed(1)} s\n`);
   const standin = await startStandin();
   return async () => {
+    const mismatches = standin.mismatches();
     await standin.stop();
+    // Each such answer was a 500 to the test that caused it; the run fails here too, listing them all.
+    if (mismatches.length) throw new Error(`The stand-in broke the contract:\n${mismatches.join('\n')}`);
   };
 }

@@ -10,8 +10,11 @@ const standin = await startStandin();
 process.stdout.write('ready\n');
 
 const end = async (): Promise<void> => {
+  const mismatches = standin.mismatches();
   await standin.stop();
-  process.exit(0);
+  // The tests that met these answers got a 500 naming them; this lane's log lists them as well.
+  if (mismatches.length) process.stderr.write(`The stand-in broke the contract:\n${mismatches.join('\n')}\n`);
+  process.exit(mismatches.length ? 1 : 0);
 };
 process.once('SIGTERM', () => void end());
 process.once('SIGINT', () => void end());

@@ -20,6 +20,8 @@ export interface RunningStandin {
   /** The stand-in's process (the simulated agents' browser runs below it). */
   pid: number;
   log: () => string;
+  /** The stand-in's reports of answers that broke the service contract (answer checking on). */
+  mismatches: () => string[];
   stop: () => Promise<void>;
 }
 
@@ -87,5 +89,7 @@ export async function startStandin(options: StandinOptions = {}): Promise<Runnin
     await stop();
     throw e;
   }
-  return { pid: child.pid!, log: () => log, stop };
+  const mismatches = (): string[] =>
+    log.split('\n').filter((line) => line.includes('answer does not match the contract'));
+  return { pid: child.pid!, log: () => log, mismatches, stop };
 }

@@ -20,6 +20,10 @@ import { installOrigins, originAllowed } from './http/origins.ts';
 import { installRequestLog } from './http/request-log.ts';
 import { Simulation } from './sim/simulation.ts';
 import { controlRoutes } from './sim/control-routes.ts';
+import { installContract } from './openapi/install.ts';
+import { checkHubEvent } from './openapi/hub-events.ts';
+import { recordMismatch } from './openapi/mismatches.ts';
+import { docsRoutes } from './openapi/docs-routes.ts';
 
 declare module 'fastify' {
   interface FastifyInstance {
@@ -50,6 +54,7 @@ export async function buildService(
 
   const app = Fastify({ logger: false, trustProxy: false, bodyLimit: 1024 * 1024 });
   const ctx = {} as AppContext;
+  installContract(app, () => ctx.settings.checkAnswers);
   Object.assign(ctx, {
     db,
     settings,
@@ -66,6 +71,11 @@ export async function buildService(
       stillValid: (principal) => principalStillValid(ctx, principal),
       originAllowed: (origin) => originAllowed(ctx.settings.allowedOrigins, origin),
       hostAllowed: (host) => hostAllowed(ctx.settings.allowedHosts, host),
+      observeEvent: (connection, target, args) => {
+        if (!ctx.settings.checkAnswers) return;
+        const mismatch = checkHubEvent(connection.purpose, target, args);
+        if (mismatch) recordMismatch(mismatch);
+      },
     }),
     outbox: new Outbox(),
     failures: new FailureRules(),
@@ -118,6 +128,7 @@ export async function buildService(
 
   for (const area of areas) await area.routes?.(app, ctx);
   await hubRoutes(app, ctx);
+  docsRoutes(app);
   await controlRoutes(app, ctx, async () => {
     await seed();
     ctx.throttle.clear();

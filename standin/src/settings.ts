@@ -31,6 +31,8 @@ export interface StandinSettings {
   logRequests: boolean;
   /** Where the request log goes; null: standard output. */
   requestLogFile: string | null;
+  /** Checks every answer against the service contract (test runs turn it on with ORVALIS_CONTRACT_CHECK=1). */
+  checkAnswers: boolean;
 }
 
 export const DEFAULT_DEMO_PASSWORD = 'Orvalis-Demo-2025';
@@ -57,6 +59,7 @@ export function defaultSettings(overrides: Partial<StandinSettings> = {}): Stand
     loginThrottle: { windowSeconds: 60, perAccount: 10, perAddress: 50 },
     logRequests: false,
     requestLogFile: null,
+    checkAnswers: process.env.ORVALIS_CONTRACT_CHECK === '1',
   };
   const settings = { ...base, ...overrides };
   // A service origin given without its host names still answers to its own name.

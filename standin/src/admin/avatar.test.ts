@@ -34,8 +34,9 @@ describe('own profile picture', () => {
   });
 
   it.each([
-    ['no field', {}, 'invalid_avatar'],
-    ['a number', { avatarUrl: 7 }, 'invalid_avatar'],
+    // A body of the wrong shape is refused by the contract's schema, before the picture is looked at.
+    ['no field', {}, 'invalid_request'],
+    ['a number', { avatarUrl: 7 }, 'invalid_request'],
     ['an address, not inline', { avatarUrl: 'https://example.test/me.png' }, 'invalid_avatar'],
     [
       'SVG',

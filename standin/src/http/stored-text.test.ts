@@ -41,6 +41,7 @@ const machine = {
   operatingSystem: 'Ubuntu 22.04 LTS',
   tailscaleAddress: '100.100.77.1',
   agentVersion: '2.4.1',
+  displays: [],
 };
 
 describe('every stored free-text field refuses unsafe characters, naming the field', () => {

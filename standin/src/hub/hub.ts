@@ -30,6 +30,11 @@ export type PrincipalKind = Principal['kind'];
 export interface HubConnection {
   readonly connectionId: string;
   readonly principal: Principal;
+  /**
+   * What a console opened the connection for: its monitor connection, or one viewing session's (set when
+   * it joins a session). A viewing connection listens to its session's events only.
+   */
+  purpose: 'monitor' | 'viewing';
   /** Sends an event (an invocation without an id); the event must be declared for this kind of connection. */
   send(target: string, ...args: unknown[]): void;
   /**
@@ -60,6 +65,8 @@ export interface HubAuth {
   stillValid(principal: Principal): boolean;
   originAllowed(origin: string | undefined): boolean;
   hostAllowed(host: string | undefined): boolean;
+  /** Sees every event sent to a console before it goes (the contract check of test runs). */
+  observeEvent?(connection: HubConnection, target: string, args: unknown[]): void;
 }
 
 interface Live extends HubConnection {
@@ -172,6 +179,7 @@ export class MonitorHub {
     const conn: Live = {
       connectionId,
       principal,
+      purpose: 'monitor',
       socket,
       handshaken: false,
       lastHeard: Date.now(),
@@ -179,6 +187,7 @@ export class MonitorHub {
       awaiting: new Map(),
       send: (target, ...args) => {
         this.checkAudience(target, principal.kind);
+        if (principal.kind === 'admin') this.auth.observeEvent?.(conn, target, args);
         if (conn.handshaken) this.write(conn, { type: MessageType.Invocation, target, arguments: args });
       },
       invoke: (target, ...args) => {
@@ -336,12 +345,16 @@ export class MonitorHub {
    * Sends an event to every connection of the event's audience that passes the filter; returns how many
    * received it.
    */
-  broadcast(target: string, args: unknown[], filter: (principal: Principal) => boolean = () => true): number {
+  broadcast(
+    target: string,
+    args: unknown[],
+    filter: (principal: Principal, connection: HubConnection) => boolean = () => true,
+  ): number {
     const event = this.events.get(target);
     if (!event) throw new Error(`hub event '${target}' is not declared by any area`);
     let sent = 0;
     for (const conn of this.live.values()) {
-      if (conn.handshaken && event.audience.includes(conn.principal.kind) && filter(conn.principal)) {
+      if (conn.handshaken && event.audience.includes(conn.principal.kind) && filter(conn.principal, conn)) {
         // A session that has ended, or that must first change its password or set up a second factor,
         // hears nothing more: the same gate as REST, without waiting for the next ping round.
         if (!this.auth.stillValid(conn.principal)) {

@@ -220,9 +220,10 @@ describe('retention', () => {
     const put = (who: keyof typeof tokens, body: unknown) =>
       call('/api/data-retention/screenshots', who, { method: 'PUT', body });
 
-    expect((await put('admin', { enabled: true, hours: 2 })).status).toBe(403);
-    expect((await put('super', { enabled: true, hours: 0 })).status).toBe(400);
-    const ask = await put('super', { enabled: true, hours: 2 });
+    const unconfirmed = { enabled: true, confirmImmediateDeletion: false };
+    expect((await put('admin', { ...unconfirmed, hours: 2 })).status).toBe(403);
+    expect((await put('super', { ...unconfirmed, hours: 0 })).status).toBe(400);
+    const ask = await put('super', { ...unconfirmed, hours: 2 });
     expect(ask.status).toBe(409);
     expect(ask.body.impact.eligibleCount).toBeGreaterThanOrEqual(3);
     expect(ask.body.impact.bytesEstimated).toBe(false);

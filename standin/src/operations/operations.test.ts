@@ -51,7 +51,8 @@ describe('organisation-wide settings', () => {
     ['Streaming.DefaultQuality', 'Ultra', /one of Thumbnail, Low, Balanced, High, Native/],
     ['Update.Channel', 'production', /one of Development, Pilot, Production/],
     ['Security.SoftwareInventory', 'yes', /"true" or "false"/],
-    ['Audit.RetentionDays', 30, /text value/],
+    // A value that is not text breaks the contract's shape of the body, refused before the rules run.
+    ['Audit.RetentionDays', 30, /must be string/],
     ['Media.RetentionHours', '48', /only be set per machine/],
     ['Webcam.Enabled', 'true', /not a known setting/],
     ['Heartbeat.DegradedSeconds', '600', /less than Heartbeat.OfflineSeconds/],

@@ -58,19 +58,30 @@ describe('monitoring policies', () => {
     expect((await put('/api/monitoring-policies/global', tokens.monitor, DEFAULT_TOGGLES)).status).toBe(403);
   });
 
-  it('an override is created with version 0, then needs the version last read (409 when stale)', async () => {
+  it('an override is created with the version of the record read, then needs the version last read (409 when stale)', async () => {
     const id = vmId('VM-0008');
     const url = `/api/monitoring-policies/vm/${id}`;
     const following = (await getJson(server, `${url}/effective`, tokens.super)).body;
     expect(following.virtualMachineId).toBeNull();
-    // The global record's version is not this machine's: it has none yet.
+    expect(following.version).toBeGreaterThan(0);
+    // The record read is the global one: 0 (no record of its own) is as stale as an older global version.
+    expect((await put(url, tokens.super, { ...following.toggles, version: 0 })).status).toBe(409);
     const global = (await getJson(server, '/api/monitoring-policies/global', tokens.super)).body;
-    expect(global.version).toBeGreaterThan(0);
-    expect((await put(url, tokens.super, { ...following.toggles, version: global.version })).status).toBe(
-      409,
-    );
+    await put('/api/monitoring-policies/global', tokens.super, {
+      ...global.toggles,
+      aiDailyReport: !global.toggles.aiDailyReport,
+    });
+    const stale = await put(url, tokens.super, { ...following.toggles, version: following.version });
+    expect(stale.status).toBe(409);
+    expect(stale.body.code).toBe('stale_version');
+    const reread = (await getJson(server, `${url}/effective`, tokens.super)).body;
+    expect(reread.version).toBe(following.version + 1);
 
-    const created = await put(url, tokens.super, { ...following.toggles, remoteControl: true, version: 0 });
+    const created = await put(url, tokens.super, {
+      ...reread.toggles,
+      remoteControl: true,
+      version: reread.version,
+    });
     expect(created.status).toBe(200);
     expect(created.body).toMatchObject({
       virtualMachineId: id,
@@ -83,9 +94,9 @@ describe('monitoring policies', () => {
       changed: { remoteControl: { from: false, to: true } },
     });
 
-    const stale = await put(url, tokens.super, { ...created.body.toggles, version: 0 });
-    expect(stale.status).toBe(409);
-    expect(stale.body.code).toBe('stale_version');
+    const again = await put(url, tokens.super, { ...created.body.toggles, version: reread.version });
+    expect(again.status).toBe(409);
+    expect(again.body.code).toBe('stale_version');
     const updated = await put(url, tokens.super, { ...created.body.toggles, audio: true, version: 1 });
     expect(updated.body).toMatchObject({ version: 2, toggles: { audio: true } });
     expect((await getJson(server, `${url}/effective`, tokens.super)).body.version).toBe(2);

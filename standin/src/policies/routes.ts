@@ -95,21 +95,21 @@ export async function policyRoutes(app: FastifyInstance, ctx: AppContext): Promi
     const sent = body.version ?? 0;
     if (typeof sent !== 'number' || !Number.isInteger(sent) || sent < 0)
       throw badRequest('version must be a whole number from 0.');
-    // Optimistic concurrency: the save must name the version this machine's own policy has now
-    // (0 while it has none), so nobody overwrites a change they never saw.
-    const current = vmPolicyVersion(ctx.db, vmId);
-    if (sent !== current) {
+    // Optimistic concurrency: the save must name the version of the record in force on this machine now
+    // (the global one's while it has none of its own), so nobody overwrites a change they never saw.
+    const own = vmPolicyVersion(ctx.db, vmId);
+    const before = effectivePolicy(ctx.db, vmId);
+    if (sent !== before.version) {
       throw conflict(
         "This VM's policy was changed by someone else since you loaded it. Reload it to see the change.",
         'stale_version',
       );
     }
-    const before = effectivePolicy(ctx.db, vmId);
     const after = saveVmToggles(ctx.db, vmId, toggles, now());
     audit(request, vmId, {
       setting: 'MonitoringPolicy',
       scope: 'Vm',
-      override: current === 0 ? 'Created' : 'Updated',
+      override: own === 0 ? 'Created' : 'Updated',
       version: after.version,
       changed: changedToggles(before.toggles, after.toggles),
     });

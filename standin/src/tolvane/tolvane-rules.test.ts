@@ -38,15 +38,21 @@ describe('deny and allow lists', () => {
     const again = await send('POST', '/api/tolvane/lists/deny', {
       domain: '.example-share.com',
       scopeLevel: 0,
+      acknowledgeRisk: false,
     });
     expect(again).toMatchObject({ status: 409, body: { error: 'That rule already exists.' } });
     const past = await send('POST', '/api/tolvane/lists/deny', {
       domain: 'old.example.com',
       scopeLevel: 0,
       expiresUtc: '2000-01-01T00:00:00Z',
+      acknowledgeRisk: false,
     });
     expect(past).toMatchObject({ status: 400, body: { field: 'expiresUtc' } });
-    const bad = await send('POST', '/api/tolvane/lists/deny', { domain: 'not a domain', scopeLevel: 0 });
+    const bad = await send('POST', '/api/tolvane/lists/deny', {
+      domain: 'not a domain',
+      scopeLevel: 0,
+      acknowledgeRisk: false,
+    });
     expect(bad).toMatchObject({ status: 400, body: { field: 'domain' } });
   });
 
@@ -125,7 +131,11 @@ describe('deny and allow lists', () => {
   });
 
   it('removes a rule and answers 404 for it afterwards', async () => {
-    const add = await send('POST', '/api/tolvane/lists/deny', { domain: 'gone.example.org', scopeLevel: 0 });
+    const add = await send('POST', '/api/tolvane/lists/deny', {
+      domain: 'gone.example.org',
+      scopeLevel: 0,
+      acknowledgeRisk: false,
+    });
     expect((await send('DELETE', `/api/tolvane/lists/deny/${add.body.id}`)).status).toBe(204);
     expect((await send('DELETE', `/api/tolvane/lists/deny/${add.body.id}`)).status).toBe(404);
     expect((await send('DELETE', `/api/tolvane/lists/allow/${add.body.id}`)).status).toBe(404);
@@ -148,7 +158,10 @@ describe('named policies', () => {
     expect(v1.currentVersion.hash).toMatch(/^[0-9a-f]{64}$/);
 
     const v2 = await send('PUT', `/api/tolvane/policies/${id}/rules`, {
-      rules: [...rules, { targetKind: 'Domain', targetKey: '*.ngrok.io', action: 'Block' }],
+      rules: [
+        ...rules,
+        { targetKind: 'Domain', targetKey: '*.ngrok.io', includeSubdomains: true, action: 'Block' },
+      ],
     });
     expect(v2.body.versionNumber).toBe(2);
     // Saving the same set again is a new version with the same hash.
@@ -233,7 +246,7 @@ describe('named policies', () => {
     );
     const badRule = await send('POST', '/api/tolvane/policies', {
       name: 'Bad',
-      rules: [{ targetKind: 'Service', targetKey: 'no-such', action: 'Block' }],
+      rules: [{ targetKind: 'Service', targetKey: 'no-such', includeSubdomains: false, action: 'Block' }],
     });
     expect(badRule).toMatchObject({ status: 400, body: { field: 'rules[0].targetKey' } });
   });
@@ -303,9 +316,15 @@ describe('Google Workspace, file transfer and GitHub', () => {
       scopeLabel: 'WS',
     });
     for (const maxBytes of [0, -1, 1.5, '10'])
-      expect((await send('PUT', '/api/tolvane/dlp/policies', { maxBytes, scopeLevel: 0 })).body.field).toBe(
-        'maxBytes',
-      );
+      expect(
+        (
+          await send('PUT', '/api/tolvane/dlp/policies', {
+            maxBytes,
+            allowedExtensions: ['pdf'],
+            scopeLevel: 0,
+          })
+        ).body.field,
+      ).toBe('maxBytes');
     expect(
       (
         await send('PUT', '/api/tolvane/dlp/policies', {

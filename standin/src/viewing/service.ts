@@ -328,6 +328,7 @@ export class ViewingService {
     if (s.expiry) clearTimeout(s.expiry);
     s.expiry = null;
     s.connectionId = conn.connectionId;
+    conn.purpose = 'viewing';
     s.state = 'live';
     const start: SessionStart = {
       ...this.pictureFor(s),
@@ -358,6 +359,7 @@ export class ViewingService {
     if (s.expiry) clearTimeout(s.expiry);
     s.expiry = null;
     s.connectionId = conn.connectionId;
+    conn.purpose = 'viewing';
   }
 
   /** The session that this connection joined; relay methods use nothing else. */

@@ -14,6 +14,8 @@ import {
   type Json,
 } from '../testing/server.ts';
 import { viewingArea } from './area.ts';
+import { changeVmStatus } from '../workstations/events.ts';
+import { beginBreak, finishBreak } from '../breaks/events.ts';
 
 const pages = new FakePages();
 const GRACE_MS = 2500;
@@ -206,6 +208,27 @@ describe('a session on the hub', () => {
     );
     const other = await hub('admin');
     await expect(other.invoke('SendOffer', t.viewingSessionId, 'v=0')).rejects.toThrow(/not joined/);
+    await post(`/api/viewing-sessions/${t.viewingSessionId}/stop`, { reason: 'Closed' });
+  });
+
+  it("a viewing connection gets no status or break pushes; the console's monitor connection does", async () => {
+    const monitor = await hub();
+    const t = (await ticket('VM-0007')).body;
+    const viewing = await hub();
+    await viewing.invoke('JoinViewingSession', t.viewingSessionId, t.token);
+    const pushed: string[] = [];
+    for (const event of ['VmStatusChanged', 'BreakChanged']) viewing.on(event, () => pushed.push(event));
+    const status = next(monitor, 'VmStatusChanged');
+    const started = next(monitor, 'BreakChanged');
+    changeVmStatus(fx.server.ctx, vmId('VM-0002'), 'Reconnecting');
+    beginBreak(fx.server.ctx, vmId('VM-0002'), 600);
+    expect((await status)[0]).toMatchObject({ status: 'Reconnecting' });
+    expect((await started)[0]).toMatchObject({ kind: 'Started' });
+    // A completion on the viewing connection comes after anything sent to it before.
+    await viewing.invoke('RejoinViewingSession', t.viewingSessionId);
+    expect(pushed).toEqual([]);
+    finishBreak(fx.server.ctx, vmId('VM-0002'));
+    changeVmStatus(fx.server.ctx, vmId('VM-0002'), 'Online');
     await post(`/api/viewing-sessions/${t.viewingSessionId}/stop`, { reason: 'Closed' });
   });
 

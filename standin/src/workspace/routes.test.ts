@@ -34,12 +34,12 @@ describe('own profile and picture', () => {
     });
     expect(set.status).toBe(200);
     expect(set.body).toMatchObject({ displayName: 'Jane Q. Doe', jobTitle: 'Lead', phone: '+1 555 0100' });
-    // Left out: kept. Null or empty: cleared.
+    // Left out: kept. Empty: cleared.
     const kept = await call(token, 'PUT', '/api/employee/me', { displayName: 'Jane Doe' });
     expect(kept.body).toMatchObject({ jobTitle: 'Lead', phone: '+1 555 0100' });
     const cleared = await call(token, 'PUT', '/api/employee/me', {
       displayName: 'Jane Doe',
-      jobTitle: null,
+      jobTitle: '',
       phone: '  ',
     });
     expect(cleared.body).toMatchObject({ jobTitle: '', phone: null });

@@ -3,10 +3,13 @@ import { getAdmin } from '../admin/store.ts';
 import { recordAudit } from '../audit/store.ts';
 import { canViewVm, clearVmFigures, getVm, setVmStatus } from './store.ts';
 
-/** Pushes an event about one machine to the administrators who may see that machine. */
+/**
+ * Pushes an event about one machine to the monitor connections of the administrators who may see that
+ * machine; a viewing session's connection listens to its session only.
+ */
 export function pushAboutVm(ctx: AppContext, vmId: string, target: string, payload: unknown): number {
-  return ctx.hub.broadcast(target, [payload], (principal) => {
-    if (principal.kind !== 'admin') return false;
+  return ctx.hub.broadcast(target, [payload], (principal, connection) => {
+    if (principal.kind !== 'admin' || connection.purpose === 'viewing') return false;
     const admin = getAdmin(ctx.db, principal.adminId);
     return admin !== undefined && admin.status === 'Active' && canViewVm(ctx.db, admin, vmId);
   });

@@ -1,5 +1,5 @@
 // One machine's policy, for the workstation drawer's Policy tab: the effective record, and an override
-// created or changed with the version this machine's own policy had when read.
+// created or changed with the version of the record read for it (the global one's while it has none).
 //   <MachinePolicyPanel vmId={row.id} />                 (editable for manager roles)
 //   <MachinePolicyPanel vmId={row.id} canEdit={false} />
 import { useMemo } from 'react';

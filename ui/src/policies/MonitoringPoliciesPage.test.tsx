@@ -130,7 +130,7 @@ describe('Monitoring Policies page', SLOW, () => {
     expect(screen.getAllByRole('button', { name: 'Reset' })[0]).toBeEnabled();
   });
 
-  it('creates an override with version 0 for a machine that follows the global policy', async () => {
+  it('creates an override with the version of the record it read for a machine that follows the global policy', async () => {
     const user = userEvent.setup();
     const sent = serve();
     renderInFrame(<MonitoringPoliciesPage />);
@@ -141,7 +141,8 @@ describe('Monitoring Policies page', SLOW, () => {
     await flip(user, 'Remote screen control');
     await user.click(screen.getByRole('button', { name: 'Create override' }));
     expect(await screen.findByText('This employee has their own policy.')).toBeVisible();
-    expect(sent.vm).toEqual([{ ...toggles(['screenStreaming', 'antiTamper', 'remoteControl']), version: 0 }]);
+    // The record read for this machine is the global one, so its version goes with the save.
+    expect(sent.vm).toEqual([{ ...toggles(['screenStreaming', 'antiTamper', 'remoteControl']), version: 4 }]);
     expect(screen.getByRole('button', { name: 'Save changes' })).toBeDisabled();
   });
 });

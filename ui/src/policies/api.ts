@@ -28,8 +28,8 @@ export function loadEffectivePolicy(vmId: string): Promise<MonitoringPolicy> {
 
 /**
  * Saves a machine's own policy (creating it when the machine follows the global one). `version` is the
- * version of this machine's own policy as last read, 0 when it has none; a stale one answers 409, raised
- * as `ApiError` so the editor can offer a reload.
+ * version of the record last read for this machine (the global record while it has none of its own); a
+ * stale one answers 409, raised as `ApiError` so the editor can offer a reload.
  */
 export function saveMachinePolicy(
   vmId: string,

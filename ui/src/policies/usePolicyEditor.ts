@@ -117,8 +117,8 @@ export function usePolicyEditor(target: PolicyTarget): PolicyEditor {
         const answer =
           vmId === null
             ? await saveGlobalPolicy(toggles)
-            : // The version of this machine's own policy; 0 while it follows the global one.
-              await saveMachinePolicy(vmId, toggles, record.virtualMachineId === vmId ? record.version : 0);
+            : // The version of the record read for this machine: the global one's while it follows it.
+              await saveMachinePolicy(vmId, toggles, record.version);
         if (generation.current !== mine) return;
         setLoaded(answer);
         setEdited(onlyToggles(answer.toggles));

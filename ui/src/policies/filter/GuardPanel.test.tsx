@@ -93,8 +93,8 @@ describe('GitHub Guard & controls panel', SLOW, () => {
     expect(await screen.findByText('Saved')).toBeVisible();
 
     expect(sent.order).toEqual(['policy', 'filter']);
-    // Following the global policy: version 0 creates the override, with all of its switches.
-    expect(sent.policy[0]).toMatchObject({ version: 0, blockedApplicationReporting: true, antiTamper: true });
+    // Following the global policy: the global record's version creates the override, with all of its switches.
+    expect(sent.policy[0]).toMatchObject({ version: 6, blockedApplicationReporting: true, antiTamper: true });
     expect(Object.keys(sent.policy[0] as object)).toHaveLength(18);
     expect(sent.filter[0]).toMatchObject({
       version: 2,

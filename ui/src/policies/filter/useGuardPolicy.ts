@@ -104,12 +104,12 @@ export function useGuardPolicy(vmId: string): GuardPolicy {
     let step = "Failed to update this VM's policy.";
     try {
       if (switchesChanged) {
-        // The machine's own version, 0 while it follows the global policy (the save creates its own).
-        const version = policy.virtualMachineId === vmId ? policy.version : 0;
+        // The version of the record read for this machine: the global one's while it follows it (the
+        // save then creates its own).
         const answer = await saveMachinePolicy(
           vmId,
           { ...onlyToggles(policy.toggles), ...switches },
-          version,
+          policy.version,
         );
         if (generation.current !== mine) return;
         setPolicy(answer);
