@@ -204,8 +204,11 @@ describe('screenshots', () => {
     });
     const after = (await call(`/api/vms/${vmId}/screenshots/days?utcOffsetMinutes=0`)).body as Json[];
     expect(after.find((d) => d.date === day.date)).toBeUndefined();
-    const types = latestAudit(server.ctx.db, 4).map((e) => e.eventType);
-    expect(types).toEqual(expect.arrayContaining(['ScreenshotDeleted', 'ScreenshotsBulkDeleted']));
+    // A deletion job of the test before may still be writing its own rows; a day that held only the
+    // deleted screenshot leaves nothing for the bulk deletion, which then records nothing.
+    const types = latestAudit(server.ctx.db, 10).map((e) => e.eventType);
+    expect(types).toContain('ScreenshotDeleted');
+    if (preview.count > 0) expect(types).toContain('ScreenshotsBulkDeleted');
   });
 
   it('pages through many screenshots with no row missed or repeated, within a range too', async () => {

@@ -3,6 +3,7 @@ import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import type { FastifyInstance } from 'fastify';
 import { CONTRACT_DIR } from './document.ts';
+import { access, PUBLIC } from '../access/need.ts';
 
 // The reference is drawn by a kept renderer from our own node_modules: nothing is fetched from elsewhere.
 const RENDERER_DIR = dirname(createRequire(import.meta.url).resolve('swagger-ui-dist/package.json'));
@@ -40,16 +41,18 @@ const START = `window.ui = SwaggerUIBundle({
 
 /** The contract as served (`/api-docs/openapi.yaml`, `/api-docs/hub.yaml`) and a readable reference at `/api-docs`. */
 export function docsRoutes(app: FastifyInstance): void {
-  app.get('/api-docs', async (_request, reply) => reply.type('text/html; charset=utf-8').send(PAGE));
-  app.get('/api-docs/start.js', async (_request, reply) =>
+  app.get('/api-docs', access(PUBLIC), async (_request, reply) =>
+    reply.type('text/html; charset=utf-8').send(PAGE),
+  );
+  app.get('/api-docs/start.js', access(PUBLIC), async (_request, reply) =>
     reply.type(ASSETS['swagger-ui-bundle.js']!).send(START),
   );
   for (const name of ['openapi.yaml', 'hub.yaml']) {
-    app.get(`/api-docs/${name}`, async (_request, reply) =>
+    app.get(`/api-docs/${name}`, access(PUBLIC), async (_request, reply) =>
       reply.type('application/yaml; charset=utf-8').send(readFileSync(join(CONTRACT_DIR, name), 'utf8')),
     );
   }
-  app.get<{ Params: { file: string } }>('/api-docs/assets/:file', async (request, reply) => {
+  app.get<{ Params: { file: string } }>('/api-docs/assets/:file', access(PUBLIC), async (request, reply) => {
     const type = ASSETS[request.params.file];
     if (!type) return reply.code(404).send({ message: 'Not found.', error: 'Not Found', code: 'not_found' });
     return reply.type(type).send(readFileSync(join(RENDERER_DIR, request.params.file)));
