@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
+import { replaceAt, replacedSince } from './rowChanges';
 import { refilter } from './useFilteredRows';
 
 interface Row {
@@ -44,5 +45,13 @@ describe('refilter', () => {
     const first = refilter(null, rows(10), on, ['a']);
     const off = (r: Row): boolean => !r.on;
     expect(refilter(first, first.source, off, ['b']).result).toEqual(first.source.filter(off));
+  });
+
+  it('follows a list made by replacing rows, and its result says which of its rows changed', () => {
+    const first = refilter(null, rows(1000), on, []);
+    const next = replaceAt(first.source, new Map([[998, { id: 998, on: true }]]));
+    const again = refilter(first, next, on, []);
+    expect(again.result).toEqual(next.filter(on));
+    expect(replacedSince(first.result, again.result)).toEqual([499]);
   });
 });

@@ -4,6 +4,7 @@
 //
 //   const shown = useFilteredRows(rows, (row) => row.status === filter, [filter]);
 import { useMemo, useRef } from 'react';
+import { replaceAt, replacedSince } from './rowChanges';
 
 export interface Filtered<T> {
   source: readonly T[];
@@ -40,19 +41,22 @@ export function refilter<T>(
     return filterAll(rows, test, inputs);
   }
   if (prev.source === rows) return prev;
-  let result: T[] | null = null;
-  for (let i = 0; i < rows.length; i++) {
+  const changed = new Map<number, T>();
+  const check = (i: number): boolean => {
     const row = rows[i]!;
-    if (row === prev.source[i]) continue;
+    if (row === prev.source[i]) return true;
     const at = prev.positions[i]!;
     // A row that enters or leaves the result moves the others: filter the whole list.
-    if (at >= 0 !== test(row)) return filterAll(rows, test, inputs);
-    if (at >= 0) {
-      result ??= [...prev.result];
-      result[at] = row;
-    }
-  }
-  return { source: rows, inputs, result: result ?? prev.result, positions: prev.positions };
+    if (at >= 0 !== test(row)) return false;
+    if (at >= 0) changed.set(at, row);
+    return true;
+  };
+  // Lists made by replacing rows say which ones; any other list of the same length is compared whole.
+  const replaced = replacedSince(prev.source, rows);
+  const kept = replaced ? replaced.every(check) : rows.every((_, i) => check(i));
+  if (!kept) return filterAll(rows, test, inputs);
+  // The result changes the same way, so what follows it can follow from the replaced rows too.
+  return { source: rows, inputs, result: replaceAt(prev.result, changed), positions: prev.positions };
 }
 
 /** `rows.filter(test)`, recomputed for changed inputs, and only for the changed rows after a push. */
