@@ -29,10 +29,12 @@ export const WORKSTATION_PAGE_CONCURRENCY = 4;
 /** Every machine, in service order (200 at a time, or the size the service applies). */
 export function loadWorkstations(
   onProgress?: (loaded: number, total: number) => void,
+  onRecords?: (records: readonly WorkstationRecord[]) => void,
 ): Promise<WorkstationRecord[]> {
   return collectAllPages(loadWorkstationPage, WORKSTATION_PAGE_SIZE, {
     concurrency: WORKSTATION_PAGE_CONCURRENCY,
     onProgress,
+    onRows: onRecords,
   });
 }
 
