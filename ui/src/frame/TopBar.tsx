@@ -3,7 +3,7 @@
 // the pills shorten to their dot and count, and the posture and the theme toggle move into a menu.
 import { DropdownMenu } from 'radix-ui';
 import { Menu, Moon, MoreHorizontal, Search, ShieldCheck, Sparkles, Sun, X } from 'lucide-react';
-import { startTransition, useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
+import { useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
 import { IconButton } from '../kit/Button';
 import { Avatar } from '../kit/Avatar';
 import {
@@ -217,8 +217,10 @@ function HealthPill({ short, refused }: { short: boolean; refused: boolean }): R
 }
 
 /**
- * The field's own text, shown at once; the frame's search text (which re-renders the pages) follows in a
- * transition. When the frame changes it by itself (a new section clears it) the field follows.
+ * The field's own text, and the frame's search text that the pages filter by, set in the same render:
+ * the pages filter cheaply (search texts kept beside the list, a longer term narrowing the last result,
+ * only the rows on screen drawn), and a transition left the filtered rows to land well after the key.
+ * When the frame changes it by itself (a new section clears it) the field follows.
  */
 function useLocalSearch(shared: string, setShared: (text: string) => void): [string, (text: string) => void] {
   const [typed, setTyped] = useState(shared);
@@ -239,7 +241,7 @@ function useLocalSearch(shared: string, setShared: (text: string) => void): [str
     setTyped(text);
     sent.current = text;
     inFlight.current.add(text);
-    startTransition(() => setShared(text));
+    setShared(text);
   };
   return [typed, change];
 }
