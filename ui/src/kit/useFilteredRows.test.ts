@@ -61,7 +61,7 @@ describe('refilter', () => {
     const grows = (prev: readonly unknown[], next: readonly unknown[]): boolean =>
       String(next[0]).startsWith(String(prev[0]));
     const first = refilter(null, words, has('an'), ['an'], grows);
-    const test = vi.fn(has('ante'));
+    const test = vi.fn((row: { name: string }, _index: number) => has('ante')(row));
     const narrowed = refilter(first, words, test, ['ante'], grows);
     expect(narrowed.result.map((w) => w.name)).toEqual(['ante', 'antelope']);
     expect(test.mock.calls.map(([w, i]) => [w.name, i])).toEqual([
