@@ -28,6 +28,8 @@ const PAINT_TIMEOUT_MS = Number(process.env.LARGE_ESTATE_TIMEOUT_MS ?? 120_000);
 const SIZES = (process.env.LARGE_ESTATE_SIZES ?? '28,1000,10000,100000').split(',').map(Number);
 const SEARCH_TEXT = 'eng-ws-01';
 const KEY_GAP_MS = 120;
+/** Status pushes a second (LARGE_ESTATE_PUSH_RATE), sent in twentieths of a second. */
+const PUSH_RATE = Number(process.env.LARGE_ESTATE_PUSH_RATE ?? 200);
 const PARTS = new Set(
   (process.env.LARGE_ESTATE_PARTS ?? 'dashboard,vms,reference,rest,scroll,search,pushes,dom').split(','),
 );
@@ -126,37 +128,131 @@ async function domAndHeap(page: Page, cdp: CDPSession): Promise<string> {
   return `${nodes.toLocaleString('en')} nodes, ${(usedSize / 1048576).toFixed(0)} MB heap`;
 }
 
-/** Types the search text key by key; each key's time to the next frame, in the page. */
-async function searchKeystrokes(page: Page): Promise<string> {
+interface ListRecord {
+  employeeName?: string;
+  name?: string;
+  department?: string;
+  vmCode?: string;
+  operatingSystem?: string;
+  tailscaleAddress?: string;
+}
+
+/** The rows each page's search matches for `term` (the rule the page states), counted here. */
+function matchCount(records: readonly ListRecord[], term: string, page: 'dashboard' | 'vms'): number {
+  const t = term.toLowerCase().trim();
+  if (t === '') return records.length;
+  let n = 0;
+  for (const r of records) {
+    const texts = [r.employeeName, r.name, r.department, r.vmCode];
+    if (page === 'vms') texts.push(r.operatingSystem);
+    if (texts.some((x) => (x ?? '').toLowerCase().includes(t)) || (r.tailscaleAddress ?? '').includes(t)) n++;
+  }
+  return n;
+}
+
+/** In the page: what the page shows it matched, read from its text (null: no search result shown). */
+const SHOWN_MATCHES = {
+  // The dashboard's heading names the term: "— 12 results for "eng"".
+  dashboard: `() => {
+    const h = [...document.querySelectorAll('h2')].find((e) => e.textContent.startsWith('Virtual Machines'));
+    const m = h && h.textContent.replace(/,/g, '').match(/— (\\d+) results? for "(.*)"$/);
+    return m ? m[1] + ' ' + m[2] : (h ? 'all' : null);
+  }`,
+  // The Virtual Machines footer: "Showing 12 of 10000 virtual machines".
+  vms: `() => {
+    const f = [...document.querySelectorAll('footer')].find((e) => e.textContent.includes('virtual machines'));
+    const m = f && f.textContent.replace(/,/g, '').match(/Showing (\\d+) of/);
+    return m ? m[1] : null;
+  }`,
+};
+
+/**
+ * Types the search text key by key, and clears it, twice; each key's time from the key press to the frame
+ * that shows its filtered rows (the page's result text says the count this run works out for the typed
+ * text: on the dashboard with the term itself). The next key comes once that frame has been drawn (or
+ * after 10 s), then after the usual gap, so each key is timed alone. On the Virtual Machines page a key
+ * whose rows are the same as the key before cannot be told from it on screen, and is not timed.
+ */
+async function searchToRows(
+  page: Page,
+  records: readonly ListRecord[],
+  which: 'dashboard' | 'vms',
+): Promise<string> {
   const field = page.getByRole('searchbox', { name: 'Search VMs or employees' });
   await field.click();
-  await page.evaluate(() => {
-    const w = window as unknown as { keyTimes: number[] };
-    w.keyTimes = [];
+  await page.evaluate((shown) => {
+    const w = window as unknown as {
+      probe: { want: string | null; times: number[]; shown: () => string | null };
+    };
+    w.probe = { want: null, times: [], shown: new Function(`return (${shown})();`) as () => string | null };
     document.addEventListener(
       'keydown',
       () => {
+        const want = w.probe.want;
+        if (want === null) return;
         const t0 = performance.now();
-        requestAnimationFrame(() => {
+        const frame = (): void => {
+          if (w.probe.shown() !== want) {
+            if (performance.now() - t0 < 10_000) requestAnimationFrame(frame);
+            return;
+          }
+          // Shown at this frame's start: the frame is drawn when the next task after it runs.
           const channel = new MessageChannel();
-          channel.port1.onmessage = () => w.keyTimes.push(performance.now() - t0);
+          channel.port1.onmessage = () => w.probe.times.push(performance.now() - t0);
           channel.port2.postMessage(0);
-        });
+        };
+        requestAnimationFrame(frame);
       },
       true,
     );
-  });
+  }, SHOWN_MATCHES[which]);
+  let skipped = 0;
+  // What the page's result text reads once the rows for `typed` are drawn.
+  const shownFor = (typed: string): string => {
+    const count = matchCount(records, typed, which);
+    if (which === 'vms') return String(count);
+    return typed.trim() === '' ? 'all' : `${count} ${typed.trim()}`;
+  };
+  const press = async (key: string, typed: string, before: string): Promise<void> => {
+    const want = shownFor(typed);
+    const same = want === shownFor(before);
+    if (same) skipped++;
+    await page.evaluate(
+      (w) => ((window as unknown as { probe: { want: string | null } }).probe.want = w),
+      same ? null : want,
+    );
+    const timed = await page.evaluate(
+      () => (window as unknown as { probe: { times: number[] } }).probe.times.length,
+    );
+    await page.keyboard.press(key);
+    if (!same) {
+      await page
+        .waitForFunction(
+          (n) => (window as unknown as { probe: { times: number[] } }).probe.times.length > n,
+          timed,
+          { timeout: 10_000 },
+        )
+        .catch(() => undefined);
+    }
+    await page.waitForTimeout(KEY_GAP_MS);
+  };
   for (let round = 0; round < 2; round++) {
+    let typed = '';
     for (const ch of SEARCH_TEXT) {
-      await page.keyboard.type(ch);
-      await page.waitForTimeout(KEY_GAP_MS);
+      const before = typed;
+      typed += ch;
+      await press(ch, typed, before);
     }
     await page.keyboard.press('Control+A');
-    await page.keyboard.press('Backspace');
+    await press('Backspace', '', typed);
     await page.waitForTimeout(500);
   }
-  const times = await page.evaluate(() => (window as unknown as { keyTimes: number[] }).keyTimes);
-  return `${ms(quantile(times, 0.5))} / ${ms(quantile(times, 0.95))} (${times.length} keys)`;
+  const times = await page.evaluate(() => (window as unknown as { probe: { times: number[] } }).probe.times);
+  const keys = 2 * (SEARCH_TEXT.length + 1) - skipped;
+  const missed = keys - times.length;
+  return `${ms(quantile(times, 0.5))} / ${ms(quantile(times, 0.95))} (${times.length} keys${
+    missed > 0 ? `, ${missed} not drawn in 10 s` : ''
+  }${skipped > 0 ? `, ${skipped} not timed: same rows as the key before` : ''})`;
 }
 
 /** Frames while something happens, from the page's own frame callbacks. */
@@ -265,13 +361,13 @@ async function atRest(page: Page, cdp: CDPSession): Promise<string> {
   return `${count('DrawFrame')} frames drawn, ${count('Paint')} paints, ${ms(delta('TaskDuration') * 1000)} main-thread time, ${delta('RecalcStyleCount')} style recalcs, ${delta('LayoutCount')} layouts in 2 s`;
 }
 
-/** 200 status changes a second for 10 s through the stand-in; the page's frames meanwhile. */
+/** `PUSH_RATE` status changes a second for 10 s through the stand-in; the page's frames meanwhile. */
 async function pushes(page: Page, ids: string[]): Promise<string> {
   const statuses = ['Online', 'Offline', 'Reconnecting', 'Online'];
   let sent = 0;
   let failed = 0;
   const timer = setInterval(() => {
-    for (let i = 0; i < 10; i++) {
+    for (let i = 0; i < PUSH_RATE / 20; i++) {
       const id = ids[(sent * 7919) % ids.length]!;
       const status = statuses[sent % statuses.length]!;
       sent++;
@@ -372,6 +468,7 @@ async function consoleFigures(
   admin: DemoAccount,
   n: number,
   ids: string[],
+  records: readonly ListRecord[],
 ): Promise<Figures> {
   const figures: Figures = {};
   const put = async (key: string, name: string, step: () => Promise<string>): Promise<void> => {
@@ -390,7 +487,7 @@ async function consoleFigures(
       figures['data → dashboard painted'] = ms(dashPainted - arrived);
       await put('dashboard at rest', 'rest', () => atRest(dash, dashCdp));
       await put('dashboard DOM / heap', 'dom', () => domAndHeap(dash, dashCdp));
-      await put('dashboard search key→paint', 'search', () => searchKeystrokes(dash));
+      await put('dashboard search key→rows drawn', 'search', () => searchToRows(dash, records, 'dashboard'));
     }
     await dash.context().close();
   }
@@ -408,8 +505,8 @@ async function consoleFigures(
       await put('VMs at rest', 'rest', () => atRest(vms, vmsCdp));
       await put('VMs DOM / heap', 'dom', () => domAndHeap(vms, vmsCdp));
       await put('VMs scroll', 'scroll', () => scrollFrames(vms, 'table'));
-      await put('VMs search key→paint', 'search', () => searchKeystrokes(vms));
-      await put('VMs 200 pushes/s', 'pushes', () => pushes(vms, ids));
+      await put('VMs search key→rows drawn', 'search', () => searchToRows(vms, records, 'vms'));
+      await put(`VMs ${PUSH_RATE} pushes/s`, 'pushes', () => pushes(vms, ids));
     }
     await vms.context().close();
   }
@@ -437,7 +534,7 @@ async function main(): Promise<void> {
         ? ((await attempt('plain table', () => plainTable(browser, records))) ?? {})
         : {};
       for (const [k, v] of Object.entries(reference)) console.log(`  plain table ${k}: ${v}`);
-      const figures = await consoleFigures(browser, admin, n, ids);
+      const figures = await consoleFigures(browser, admin, n, ids, records as ListRecord[]);
       for (const [k, v] of Object.entries(figures)) console.log(`  console ${k}: ${v}`);
     } finally {
       await browser.close();

@@ -6,10 +6,13 @@
 // carry the CPU time the viewing side spent per second of viewing: its renderer alone, and all its processes
 // (the browser with its GPU and utility processes; the host with all its web-engine processes).
 //
-//   node --import tsx e2e/bench/viewing.ts [--latency-only | --browser-only | --host-only]
+//   node --import tsx e2e/bench/viewing.ts [--latency-only | --browser-only | --host-only] [--agent=plain|simulated]
 //
 // --latency-only measures the Balanced latency in the browser alone (a quicker loop while tuning it);
 // --browser-only and --host-only measure one side.
+// Everything is measured twice: with the simulated agent as it is (it marks its video to be shown at once
+// and picks its own start bitrate), then with a plain agent (STANDIN_AGENT_PROFILE=plain: neither), which
+// shows what the console achieves by itself; --agent= picks one.
 //
 // Uses the end-to-end run's console build, host build and stand-in (ORVALIS_E2E_SERVICE_PORT / _CONSOLE_PORT
 // move them; ORVALIS_E2E_HOST_BUILD uses a host built elsewhere against the same service origin).
@@ -430,15 +433,20 @@ async function main(): Promise<void> {
   const latencyOnly = flag('--latency-only');
   const browser = !flag('--host-only');
   const host = !flag('--browser-only') && !latencyOnly;
+  const picked = process.argv.find((a) => a.startsWith('--agent='))?.slice('--agent='.length);
+  const profiles = (['simulated', 'plain'] as const).filter((p) => !picked || p === picked);
   await buildConsole();
-  const standin = await startStandin();
-  try {
-    const vms = (await allVms()).filter((v) => v.status === 'Online');
-    const vmId = vms.find((v) => v.employeeName === 'Jane Doe')!.id;
-    if (browser) await browserHalf(standin.pid, vms, vmId, latencyOnly);
-    if (host) await hostHalf(vmId);
-  } finally {
-    await standin.stop();
+  for (const profile of profiles) {
+    console.log(`viewing: agent profile "${profile}"`);
+    const standin = await startStandin(profile === 'plain' ? { agentProfile: 'plain' } : {});
+    try {
+      const vms = (await allVms()).filter((v) => v.status === 'Online');
+      const vmId = vms.find((v) => v.employeeName === 'Jane Doe')!.id;
+      if (browser) await browserHalf(standin.pid, vms, vmId, latencyOnly);
+      if (host) await hostHalf(vmId);
+    } finally {
+      await standin.stop();
+    }
   }
 }
 

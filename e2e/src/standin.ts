@@ -36,6 +36,8 @@ async function answers(url: string): Promise<boolean> {
 export interface StandinOptions {
   /** Workstations to seed (the demo estate, then generated machines); absent: the demo estate. */
   estateSize?: number;
+  /** "plain": simulated agents without their own aids to latency (STANDIN_AGENT_PROFILE). */
+  agentProfile?: 'plain';
 }
 
 export async function startStandin(options: StandinOptions = {}): Promise<RunningStandin> {
@@ -60,6 +62,7 @@ export async function startStandin(options: StandinOptions = {}): Promise<Runnin
         STANDIN_SIM: '0',
         STANDIN_QUIET: '1',
         ...(options.estateSize ? { STANDIN_ESTATE_SIZE: String(options.estateSize) } : {}),
+        ...(options.agentProfile ? { STANDIN_AGENT_PROFILE: options.agentProfile } : {}),
       },
       stdio: ['ignore', 'pipe', 'pipe'],
     },

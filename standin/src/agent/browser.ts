@@ -37,6 +37,13 @@ export interface AgentPages {
   shutdown(): Promise<void>;
 }
 
+/**
+ * STANDIN_AGENT_PROFILE=plain: agents as plain as a real one may be, with neither of the simulated agent's
+ * own aids to latency (the zero playout delay marked on its video, the start bitrate it takes for itself):
+ * the browser's defaults for both, so the console's own low-latency work is measured alone.
+ */
+const PLAIN = process.env.STANDIN_AGENT_PROFILE === 'plain';
+
 export class AgentBrowser implements AgentPages {
   private browser: Promise<Browser> | null = null;
   private readonly pages = new Map<string, Page>();
@@ -64,8 +71,9 @@ export class AgentBrowser implements AgentPages {
           '--mute-audio',
           // Every frame says "show at once" (the playout-delay header extension the console offers): a
           // receiver otherwise holds frames in a jitter buffer sized for smooth playback, 100 ms and more on a
-          // busy machine, where a live screen needs the latest picture now.
-          '--force-fieldtrials=WebRTC-ForceSendPlayoutDelay/min_ms:0,max_ms:0/',
+          // busy machine, where a live screen needs the latest picture now. A plain agent does not, as a
+          // real one need not.
+          ...(PLAIN ? [] : ['--force-fieldtrials=WebRTC-ForceSendPlayoutDelay/min_ms:0,max_ms:0/']),
           AGENT_BROWSER_MARKER,
         ],
       });
@@ -93,6 +101,8 @@ export class AgentBrowser implements AgentPages {
     try {
       await page.exposeBinding('agentEmit', (_source, type: string, payload: string) => emit(type, payload));
       await page.setContent(PAGE_HTML);
+      if (PLAIN)
+        await page.evaluate(() => ((globalThis as unknown as { agentPlain: boolean }).agentPlain = true));
       await page.evaluate((p) => (globalThis as unknown as AgentWindow).agent.start(p), picture);
     } catch (error) {
       await this.close(sessionId);

@@ -23,6 +23,44 @@ describe('GET /api/vms', () => {
     expect(small.body.items.map((v: Json) => v.id)).toEqual(seen.slice(5, 10));
   });
 
+  it('serves each page alike whether the page before it was asked or not, and follows a machine added', async () => {
+    const names = async (page: number, size = 10): Promise<string[]> =>
+      (await getJson(server, `/api/vms?page=${page}&pageSize=${size}`, tokens.super)).body.items.map(
+        (v: Json) => v.name,
+      );
+    const whole = [...(await names(1)), ...(await names(2)), ...(await names(3))];
+    expect(whole).toEqual([...whole].sort());
+    expect(await names(3)).toEqual(whole.slice(20, 30));
+    expect(await names(2)).toEqual(whole.slice(10, 20));
+    expect(await names(3, 7)).toEqual(whole.slice(14, 21));
+    expect(await names(2, 7)).toEqual(whole.slice(7, 14));
+
+    const added = await postJson(
+      `${server.url}/api/vms`,
+      {
+        name: 'AAA-First',
+        employeeName: 'Rui Costa',
+        department: 'QA',
+        operatingSystem: 'Ubuntu 22.04 LTS',
+        tailscaleAddress: '100.100.42.7',
+        agentVersion: '2.4.1',
+        displays: [],
+      },
+      { authorization: `Bearer ${tokens.super}` },
+    );
+    expect(added.status).toBe(201);
+    try {
+      expect(await names(2)).toEqual(['AAA-First', ...whole].slice(10, 20));
+    } finally {
+      const { id } = (await added.json()) as { id: string };
+      await fetch(`${server.url}/api/vms/${id}`, {
+        method: 'DELETE',
+        headers: { authorization: `Bearer ${tokens.super}` },
+      });
+    }
+    expect(await names(3)).toEqual(whole.slice(20, 30));
+  });
+
   it.each(['page=0', 'page=abc', 'pageSize=-1', 'pageSize=1.5'])('refuses %s with 400', async (query) => {
     const { status, body } = await getJson(server, `/api/vms?${query}`, tokens.super);
     expect(status).toBe(400);

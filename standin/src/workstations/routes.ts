@@ -4,7 +4,7 @@ import { currentAdmin } from '../access/request.ts';
 import { SUPER_ONLY, access, signedIn, writes } from '../access/need.ts';
 import { bodyObject, queryInt } from '../http/validate.ts';
 import { deleteVm, registerVm, registrationInput, type Actor } from './registration.ts';
-import { canViewVm, getVm, listVisibleVms, workstationRecord } from './store.ts';
+import { canViewVm, getVm, listVisibleVmPage, workstationRecord } from './store.ts';
 import { changeVmStatus } from './events.ts';
 import { recordAudit } from '../audit/store.ts';
 import { notFound } from '../http/errors.ts';
@@ -21,7 +21,7 @@ export async function workstationRoutes(app: FastifyInstance, ctx: AppContext): 
     const cap = ctx.settings.vmPageSizeCap;
     const page = queryInt(request.query, 'page', 1);
     const pageSize = Math.min(queryInt(request.query, 'pageSize', cap), cap);
-    const { rows, total } = listVisibleVms(ctx.db, currentAdmin(request), (page - 1) * pageSize, pageSize);
+    const { rows, total } = listVisibleVmPage(ctx.db, currentAdmin(request), page, pageSize);
     return { items: rows.map(workstationRecord), totalCount: total, page, pageSize };
   });
 

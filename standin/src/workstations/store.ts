@@ -155,19 +155,69 @@ export function canViewVm(db: Db, admin: AdminRow, vmId: string): boolean {
   );
 }
 
-export function listVisibleVms(
+/** The last (name, id) of a page served, in list order. */
+type ListKey = readonly [name: string, id: string];
+
+interface Listing {
+  total: number;
+  /** Page number → the last key it held, for pages served whole. */
+  ends: Map<number, ListKey>;
+}
+
+// Per database and listing (who asks, and the page size): where the pages served so far ended.
+const listings = new WeakMap<Db, Map<string, Listing>>();
+
+function forgetListings(db: Db): void {
+  listings.delete(db);
+}
+
+/**
+ * One page of the machines an administrator may see, in list order, by keyset: page n starts after the last
+ * key of page n − 1 when that page was served to the same listing (a seek on the (name, id) index), else
+ * after the key found by counting along the index alone. Neither reads the rows before the page, so a
+ * late page costs what an early one does. The page and size on the wire stay as they are; the kept keys
+ * are dropped whenever machines are added or removed.
+ */
+export function listVisibleVmPage(
   db: Db,
   admin: AdminRow,
-  offset: number,
-  limit: number,
+  page: number,
+  pageSize: number,
 ): { rows: VmRow[]; total: number } {
   const cond = visibleVmCondition(admin);
   const total = (
     db.prepare(`SELECT COUNT(*) AS n FROM vms v WHERE ${cond.sql}`).get(...cond.params) as { n: number }
   ).n;
-  const rows = db
-    .prepare(`SELECT v.* FROM vms v WHERE ${cond.sql} ORDER BY v.name, v.id LIMIT ? OFFSET ?`)
-    .all(...cond.params, limit, offset) as VmRow[];
+  let byDb = listings.get(db);
+  if (!byDb) listings.set(db, (byDb = new Map()));
+  const key = `${admin.role === 'SuperAdministrator' ? '*' : admin.id}|${pageSize}`;
+  let listing = byDb.get(key);
+  if (!listing || listing.total !== total) byDb.set(key, (listing = { total, ends: new Map() }));
+
+  let after: ListKey | null = null;
+  if (page > 1) {
+    after = listing.ends.get(page - 1) ?? null;
+    if (!after) {
+      const found = db
+        .prepare(`SELECT v.name, v.id FROM vms v WHERE ${cond.sql} ORDER BY v.name, v.id LIMIT 1 OFFSET ?`)
+        .get(...cond.params, (page - 1) * pageSize - 1) as { name: string; id: string } | undefined;
+      if (!found) return { rows: [], total };
+      after = [found.name, found.id];
+    }
+  }
+  const rows = (
+    after
+      ? db
+          .prepare(
+            `SELECT v.* FROM vms v WHERE ${cond.sql} AND (v.name, v.id) > (?, ?) ORDER BY v.name, v.id LIMIT ?`,
+          )
+          .all(...cond.params, after[0], after[1], pageSize)
+      : db
+          .prepare(`SELECT v.* FROM vms v WHERE ${cond.sql} ORDER BY v.name, v.id LIMIT ?`)
+          .all(...cond.params, pageSize)
+  ) as VmRow[];
+  const last = rows[rows.length - 1];
+  if (last && rows.length === pageSize) listing.ends.set(page, [last.name, last.id]);
   return { rows, total };
 }
 
@@ -231,6 +281,7 @@ export function insertVm(db: Db, row: VmRow): void {
        @status, @capture_state, @capture_detail, @cpu_percent, @memory_percent, @last_seen_utc, @displays,
        @source_resolution, @enrollment_state, @organization_id, @created_utc)`,
   ).run(row);
+  forgetListings(db);
 }
 
 /** Many rows in one transaction with one statement: a 100,000-machine estate seeds in seconds. */
@@ -247,10 +298,12 @@ export function insertVms(db: Db, rows: readonly VmRow[]): void {
   db.transaction(() => {
     for (const row of rows) insert.run(row);
   })();
+  forgetListings(db);
 }
 
 export function deleteVmRow(db: Db, id: string): void {
   db.prepare('DELETE FROM vms WHERE id = ?').run(id);
+  forgetListings(db);
 }
 
 /** No agent, no figures. */

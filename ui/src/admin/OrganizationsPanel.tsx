@@ -1,5 +1,5 @@
 // The organisations panel: create and rename tenants, require MFA per tenant, and place machines in them.
-import { useCallback, useState } from 'react';
+import { useState } from 'react';
 import type { KeyboardEvent, ReactElement } from 'react';
 import { Check, Pencil, Plus, ShieldCheck, ShieldOff } from 'lucide-react';
 import { Button, IconButton } from '../kit/Button';
@@ -10,10 +10,11 @@ import { Spinner } from '../kit/Spinner';
 import { failureText } from '../kit/failure';
 import { useReadOnly } from '../kit/readOnly';
 import { useGuardedLoad } from '../kit/useGuardedLoad';
+import { useEstate } from '../frame/hooks';
+import { machineOptions } from '../workstations/machineOptions';
 import {
   assignMachineOrganization,
   createOrganization,
-  loadAllMachines,
   loadOrganizations,
   renameOrganization,
   setOrganizationRequireMfa,
@@ -35,7 +36,9 @@ export function OrganizationsPanel(props: OrganizationsPanelProps): ReactElement
 
 function OrganizationsBody({ onClose, onChanged }: OrganizationsPanelProps): ReactElement {
   const orgs = useGuardedLoad(loadOrganizations, 'Failed to load organisations.', { keepData: true });
-  const machines = useGuardedLoad(loadAllMachines, 'Failed to load virtual machines.', { keepData: true });
+  // The machines the frame holds; an assignment made here shows at once and reloads the frame's list.
+  const estate = useEstate();
+  const machines = estate.loading && estate.rows.length === 0 ? null : machineOptions(estate.rows);
   const [name, setName] = useState('');
   const readOnly = useReadOnly();
   const [creating, setCreating] = useState(false);
@@ -44,17 +47,12 @@ function OrganizationsBody({ onClose, onChanged }: OrganizationsPanelProps): Rea
   // Escape reaches the dialog before the field: while a name is being edited it only leaves editing.
   const [editingId, setEditingId] = useState<string | null>(null);
   const { reload: reloadOrgs } = orgs;
-  const { reload: reloadMachines } = machines;
-  const reloadBoth = useCallback(() => {
-    reloadOrgs();
-    reloadMachines();
-  }, [reloadOrgs, reloadMachines]);
 
   async function change(action: () => Promise<void>, fallback: string): Promise<boolean> {
     setError(null);
     try {
       await action();
-      reloadBoth();
+      reloadOrgs();
       onChanged();
       return true;
     } catch (caught) {
@@ -75,12 +73,15 @@ function OrganizationsBody({ onClose, onChanged }: OrganizationsPanelProps): Rea
     const next = value === '' ? null : value;
     setShownOrg((s) => ({ ...s, [vmId]: next }));
     const ok = await change(() => assignMachineOrganization(vmId, next), 'Failed to assign virtual machine.');
-    if (!ok) reloadBoth();
-    setShownOrg((s) => {
-      const rest = { ...s };
-      delete rest[vmId];
-      return rest;
-    });
+    // Done: what this dialog set is newer than the frame's rows until they are read again. Refused: the
+    // machine shows what the rows say.
+    if (ok) void estate.refresh();
+    else
+      setShownOrg((s) => {
+        const rest = { ...s };
+        delete rest[vmId];
+        return rest;
+      });
   }
 
   const list = orgs.data;
@@ -153,11 +154,11 @@ function OrganizationsBody({ onClose, onChanged }: OrganizationsPanelProps): Rea
       )}
 
       <h3 className={styles.sectionTitle}>VIRTUAL MACHINE ASSIGNMENT</h3>
-      {machines.data !== null && machines.data.length === 0 ? (
+      {machines !== null && machines.length === 0 ? (
         <p className={styles.hint}>No virtual machines.</p>
       ) : (
         <ul className={styles.list} aria-label="Virtual machine assignment">
-          {(machines.data ?? []).map((m) => {
+          {(machines ?? []).map((m) => {
             const org = m.id in shownOrg ? shownOrg[m.id]! : (m.organizationId ?? null);
             return (
               <li key={m.id} className={styles.listRow}>

@@ -1,6 +1,6 @@
 // "VM Access Permissions": the machine and department grants of one administrator, with revocation and
 // a form for a new grant.
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useState } from 'react';
 import type { ReactElement } from 'react';
 import { Button } from '../kit/Button';
 import { DialogError } from '../kit/DialogError';
@@ -9,8 +9,9 @@ import { ModalDialog } from '../kit/ModalDialog';
 import { failureText } from '../kit/failure';
 import { useGuardedLoad } from '../kit/useGuardedLoad';
 import { DEPARTMENTS } from '../workstations/departments';
-import type { WorkstationRecord } from '../workstations/types';
-import { grantVmPermission, loadAllMachines, loadVmPermissions, revokeVmPermission } from './api';
+import { useEstate } from '../frame/hooks';
+import { machineOptions } from '../workstations/machineOptions';
+import { grantVmPermission, loadVmPermissions, revokeVmPermission } from './api';
 import { AdminDialogContent } from './AdminDialog';
 import { grantLabel, grantFlagsText } from './grants';
 import type { AdministratorRecord } from './types';
@@ -29,7 +30,9 @@ export function VmAccessDialog(props: VmAccessDialogProps): ReactElement {
 function VmAccessBody({ admin, onClose }: VmAccessDialogProps): ReactElement {
   const loadGrants = useCallback(() => loadVmPermissions(admin.id), [admin.id]);
   const grants = useGuardedLoad(loadGrants, 'Failed to load permissions.', { keepData: true });
-  const machines = useGuardedLoad(loadAllMachines, 'Failed to load virtual machines.');
+  // The machines the frame holds; the estate is not read again for this dialog.
+  const estate = useEstate();
+  const machineList = machineOptions(estate.rows);
   const [kind, setKind] = useState<'vm' | 'department'>('vm');
   const [chosenVm, setChosenVm] = useState<string | null>(null);
   const [department, setDepartment] = useState(DEPARTMENTS[0]!);
@@ -38,7 +41,6 @@ function VmAccessBody({ admin, onClose }: VmAccessDialogProps): ReactElement {
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
 
-  const machineList: readonly WorkstationRecord[] = useMemo(() => machines.data ?? [], [machines.data]);
   // The first machine is chosen until the user picks another.
   const vmId = chosenVm ?? machineList[0]?.id ?? '';
   const live = (grants.data ?? []).filter((g) => g.revokedUtc === null);
@@ -130,9 +132,9 @@ function VmAccessBody({ admin, onClose }: VmAccessDialogProps): ReactElement {
             onChange={(e) => setChosenVm(e.target.value)}
             options={machineList.map((m) => ({ value: m.id, label: `${m.name} (${m.employeeName})` }))}
           />
-          {machines.error && (
+          {estate.error && (
             <p role="alert" className={styles.fieldError}>
-              {machines.error}
+              {estate.error.message || 'Failed to load virtual machines.'}
             </p>
           )}
         </>

@@ -1,8 +1,6 @@
 // Calls of the own account, administrators and their access, organisations and single sign-on connections.
 import { callJson, callVoid } from '../service/call';
 import { pathSegment } from '../service/query';
-import { loadWorkstations } from '../workstations/api';
-import type { WorkstationRecord } from '../workstations/types';
 import type { OwnAdministratorRecord } from '../session/types';
 import type {
   AdministratorRecord,
@@ -111,11 +109,6 @@ export function revokeVmPermission(permissionId: string): Promise<void> {
     method: 'DELETE',
     fallback: 'Failed to revoke permission.',
   });
-}
-
-/** Every machine, for the grant and organisation choices. */
-export function loadAllMachines(): Promise<WorkstationRecord[]> {
-  return loadWorkstations();
 }
 
 export function loadOrganizations(): Promise<Organization[]> {

@@ -10,11 +10,13 @@ import {
   AttentionContext,
   CapabilityContext,
   EstateContext,
+  EstateLoadContext,
   LiveContext,
   SessionContext,
   type Attention,
   type CapabilityState,
   type Estate,
+  type EstateLoad,
   type FrameSession,
   type LiveState,
 } from '../frame/hooks';
@@ -33,6 +35,9 @@ import { useArchiveSyncWhileSignedIn } from '../archive/useArchiveSync';
 import { TOLVANE_EVENT_LIST } from './logsPanels';
 import { TolvaneEventsContext } from '../security/logsPanels';
 import { SettingsCardsContext } from '../settings/settingsCards';
+
+// One function for every render: the rows' memoised cells keep their "View" handler across pushes.
+const openRowStream = (row: WorkstationRow): void => openStreamWindow(row);
 
 export interface SignedInConsoleProps {
   me: OwnAdministratorRecord | null;
@@ -101,7 +106,7 @@ export function SignedInConsole({
       progress: workstations.progress,
       refresh: reloadWorkstations,
       updateRows,
-      openStreamWindow: (row: WorkstationRow) => openStreamWindow(row),
+      openStreamWindow: openRowStream,
     }),
     [
       workstations.rows,
@@ -111,6 +116,15 @@ export function SignedInConsole({
       reloadWorkstations,
       updateRows,
     ],
+  );
+  const estateLoad = useMemo<EstateLoad>(
+    () => ({
+      loading: workstations.loading,
+      error: workstations.error,
+      progress: workstations.progress,
+      refresh: reloadWorkstations,
+    }),
+    [workstations.loading, workstations.error, workstations.progress, reloadWorkstations],
   );
   const { liveStatus, breakState, breakToasts, dismissBreakToast } = feeds;
   const live = useMemo<LiveState>(
@@ -145,23 +159,25 @@ export function SignedInConsole({
     <SessionContext.Provider value={session}>
       <CapabilityContext.Provider value={access}>
         <EstateContext.Provider value={estate}>
-          <LiveContext.Provider value={live}>
-            <AttentionContext.Provider value={attention}>
-              <DrawerPanelsContext.Provider value={DRAWER_PANELS}>
-                <TolvaneEventsContext.Provider value={TOLVANE_EVENT_LIST}>
-                  <SettingsCardsContext.Provider value={SETTINGS_CARDS}>
-                    <EmployeeGuardPanelContext.Provider value={EMPLOYEE_GUARD_PANEL}>
-                      <ConsoleFrame
-                        pages={SECTION_PAGES}
-                        profileDialogs={ProfileDialogs}
-                        aiPanel={OrvinPanel}
-                      />
-                    </EmployeeGuardPanelContext.Provider>
-                  </SettingsCardsContext.Provider>
-                </TolvaneEventsContext.Provider>
-              </DrawerPanelsContext.Provider>
-            </AttentionContext.Provider>
-          </LiveContext.Provider>
+          <EstateLoadContext.Provider value={estateLoad}>
+            <LiveContext.Provider value={live}>
+              <AttentionContext.Provider value={attention}>
+                <DrawerPanelsContext.Provider value={DRAWER_PANELS}>
+                  <TolvaneEventsContext.Provider value={TOLVANE_EVENT_LIST}>
+                    <SettingsCardsContext.Provider value={SETTINGS_CARDS}>
+                      <EmployeeGuardPanelContext.Provider value={EMPLOYEE_GUARD_PANEL}>
+                        <ConsoleFrame
+                          pages={SECTION_PAGES}
+                          profileDialogs={ProfileDialogs}
+                          aiPanel={OrvinPanel}
+                        />
+                      </EmployeeGuardPanelContext.Provider>
+                    </SettingsCardsContext.Provider>
+                  </TolvaneEventsContext.Provider>
+                </DrawerPanelsContext.Provider>
+              </AttentionContext.Provider>
+            </LiveContext.Provider>
+          </EstateLoadContext.Provider>
         </EstateContext.Provider>
       </CapabilityContext.Provider>
     </SessionContext.Provider>

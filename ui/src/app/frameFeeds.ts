@@ -1,13 +1,21 @@
 // The frame's live feeds: everything the frame shows that arrives by hub push or by polling. They run
 // while an administrator is signed in (they unmount on sign-out, so their effects clean up there).
 // Status pushes go through `updateRows`, which also replays them on a reload already on its way;
-// after the hub reconnects the list and the breaks are read again.
+// after the hub reconnects the list and the breaks are read again. Pushes that arrive within one frame
+// are applied together: one change of the rows, one render, however many arrived.
 
+import { useEffect, useState } from 'react';
 import type { Attention, RowsUpdate } from '../frame/hooks';
-import type { BreakStateByWorkstation, BreakToast, LiveStatus } from '../realtime/types';
+import { createFrameBatch } from '../kit/frameBatch';
+import type {
+  BreakStateByWorkstation,
+  BreakToast,
+  LiveStatus,
+  VmStatusChangedEvent,
+} from '../realtime/types';
 import { useBreakState } from '../realtime/useBreakState';
 import { useMonitorConnection } from '../realtime/useMonitorConnection';
-import { applyStatusChange } from '../workstations/statusEvents';
+import { applyStatusChanges } from '../workstations/statusEvents';
 
 import { useFramePolls, useSignInLoads } from './polls';
 
@@ -29,8 +37,14 @@ export function useFrameFeeds(inputs: FrameFeedInputs): FrameFeeds {
   const { updateRows, reloadWorkstations } = inputs;
   const breaks = useBreakState();
   const { notifyBreak, refreshBreaks } = breaks;
+  const [statusBatch] = useState(() =>
+    createFrameBatch<VmStatusChangedEvent>((events) =>
+      updateRows((rows) => applyStatusChanges(rows, events)),
+    ),
+  );
+  useEffect(() => () => statusBatch.cancel(), [statusBatch]);
   const liveStatus = useMonitorConnection(inputs.reconnectCounter, {
-    onStatusChanged: (event) => updateRows((rows) => applyStatusChange(rows, event)),
+    onStatusChanged: statusBatch.add,
     onBreakChanged: notifyBreak,
     onReconnected: () => {
       // Pushes sent while the connection was away are lost: read the state again.

@@ -1,6 +1,6 @@
 // The console's home: greeting, counters, the administrator's card, fleet activity, what needs
 // attention, the searchable machine grid and the rule-based insights.
-import { useDeferredValue, useEffect, useMemo, useState, type ReactElement } from 'react';
+import { useEffect, useMemo, useState, type ReactElement } from 'react';
 import { NoAccess } from '../kit/NoAccess';
 import { useRequestGuard } from '../kit/useRequestGuard';
 import { useEstate, useFrameSession, useLiveStatus, useNavigation } from '../frame/hooks';
@@ -8,8 +8,15 @@ import { estateHealth } from '../workstations/health';
 import { AdminCard } from './AdminCard';
 import { loadWeekActivitySummary, type ActivitySummary } from './api';
 import { Counters } from './Counters';
-import { dashboardFigures, estateSearchTerm, matchesEstateTerm } from './figures';
+import {
+  dashboardFigures,
+  estateSearchKey,
+  estateSearchTerm,
+  matchesEstateTerm,
+  narrowsEstateTerm,
+} from './figures';
 import { useFilteredRows } from '../kit/useFilteredRows';
+import { searchKeys } from '../kit/searchKeys';
 import { FleetActivity } from './FleetActivity';
 import { FocusRing } from './FocusRing';
 import { Greeting } from './Greeting';
@@ -23,8 +30,9 @@ export function DashboardPage(): ReactElement {
   const { me } = useFrameSession();
   const { rows, error, openStreamWindow } = useEstate();
   const { liveStatus } = useLiveStatus();
-  // The grid follows the typing a beat behind, so a key never waits for the cards.
-  const searchText = useDeferredValue(useNavigation().searchText);
+  // Filtered in the key's own render: the search texts are kept beside the list, a longer term only
+  // narrows the cards shown before, and only the cards on screen are drawn.
+  const { searchText } = useNavigation();
   const term = estateSearchTerm(searchText);
   const [summary, setSummary] = useState<ActivitySummary | null>(null);
   const guard = useRequestGuard();
@@ -43,7 +51,13 @@ export function DashboardPage(): ReactElement {
   const figures = useMemo(() => dashboardFigures(rows), [rows]);
   const health = useMemo(() => estateHealth(rows, liveStatus), [rows, liveStatus]);
   const insights = useMemo(() => buildInsights(rows), [rows]);
-  const matching = useFilteredRows(rows, (row) => matchesEstateTerm(row, term), [term]);
+  const keys = searchKeys(rows, estateSearchKey);
+  const matching = useFilteredRows(
+    rows,
+    (row, i) => matchesEstateTerm(row, term, keys[i]),
+    [term],
+    narrowsEstateTerm,
+  );
 
   // Figures built from a refused list would be zeros that mean nothing.
   if (error?.status === 403 && rows.length === 0) {

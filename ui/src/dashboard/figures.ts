@@ -1,4 +1,5 @@
 // The dashboard's figures over all rows (the estate search never changes them).
+import type { Narrows } from '../kit/useFilteredRows';
 import { estateTally, statusCount } from '../workstations/tally';
 
 export interface FigureRow {
@@ -64,23 +65,30 @@ export interface SearchableRow {
 /** The search text as it is compared: trimmed and lower-cased. */
 export const estateSearchTerm = (search: string): string => search.trim().toLowerCase();
 
-// Each row's lower-cased texts, built once per row object (a push replaces one row, so one key is rebuilt);
-// the newline keeps a term from matching across two fields.
+/** A row's searched texts, lower-cased; the newline keeps a term from matching across two fields. */
+export function estateSearchKey(row: SearchableRow): string {
+  return [row.employee, row.vm, row.dept, row.vmId].map((t) => (t ?? '').toLowerCase()).join('\n');
+}
+
+// For a row tested on its own: its key built once per row object.
 const keys = new WeakMap<SearchableRow, string>();
 
 function searchKey(row: SearchableRow): string {
   let key = keys.get(row);
   if (key === undefined) {
-    key = [row.employee, row.vm, row.dept, row.vmId].map((t) => (t ?? '').toLowerCase()).join('\n');
+    key = estateSearchKey(row);
     keys.set(row, key);
   }
   return key;
 }
 
-/** For a term from `estateSearchTerm`. */
-export function matchesEstateTerm(row: SearchableRow, term: string): boolean {
-  return term === '' || searchKey(row).includes(term) || (row.ip ? row.ip.includes(term) : false);
+/** For a term from `estateSearchTerm`; `key` is the row's `estateSearchKey`. */
+export function matchesEstateTerm(row: SearchableRow, term: string, key: string = searchKey(row)): boolean {
+  return term === '' || key.includes(term) || (row.ip ? row.ip.includes(term) : false);
 }
+
+/** For inputs [term]: a term that holds the old one passes only rows that passed before. */
+export const narrowsEstateTerm: Narrows = (prev, next) => String(next[0]).includes(String(prev[0]));
 
 /** The dashboard grid's search: names, department, code, or the network address. */
 export function matchesEstateSearch(row: SearchableRow, search: string): boolean {

@@ -14,6 +14,7 @@ import {
   useAttention,
   useCapabilityCheck,
   useEstate,
+  useEstateLoad,
   useFrameSession,
   useLiveStatus,
   type Navigation,
@@ -47,7 +48,8 @@ export function ConsoleFrame({
   const { role } = useFrameSession();
   const { tabPermissions } = useCapabilityCheck();
   const { tolvaneEnabled } = useAttention();
-  const { rows, error: rowsError, refresh } = useEstate();
+  // The load's state only: a pushed status re-renders the parts that show rows, not the whole frame.
+  const { error: rowsError, refresh } = useEstateLoad();
   const [aiOpen, setAiOpen] = useState(false);
   const closeAi = useCallback(() => setAiOpen(false), []);
   const { liveStatus, breakToasts, dismissBreakToast, reconnect } = useLiveStatus();
@@ -150,10 +152,21 @@ export function ConsoleFrame({
               onClose={() => setProfileOpen(null)}
             />
           )}
-          {AiPanel && aiOpen && <AiPanel rows={rows} onClose={closeAi} />}
+          {AiPanel && aiOpen && <AiPanelWithRows panel={AiPanel} onClose={closeAi} />}
           <BreakToasts toasts={breakToasts} onDismiss={dismissBreakToast} />
         </div>
       </Tooltip.Provider>
     </NavigationContext.Provider>
   );
+}
+
+function AiPanelWithRows({
+  panel: Panel,
+  onClose,
+}: {
+  panel: ComponentType<AiPanelProps>;
+  onClose: () => void;
+}): ReactElement {
+  const { rows } = useEstate();
+  return <Panel rows={rows} onClose={onClose} />;
 }

@@ -1,7 +1,7 @@
 // "Loading 4,000 of 10,000 workstations…" while a list of more than one page comes in.
 import type { ReactElement } from 'react';
 import { Spinner } from '../kit/Spinner';
-import { useEstate } from './hooks';
+import { useEstateLoad } from './hooks';
 import styles from './Banners.module.css';
 
 export function loadProgressText(loaded: number, total: number): string {
@@ -10,7 +10,7 @@ export function loadProgressText(loaded: number, total: number): string {
 }
 
 export function LoadProgress(): ReactElement | null {
-  const { progress } = useEstate();
+  const { progress } = useEstateLoad();
   if (!progress || progress.loaded >= progress.total) return null;
   return (
     <div className={styles.progress} role="status">

@@ -3,10 +3,17 @@
 // the pills shorten to their dot and count, and the posture and the theme toggle move into a menu.
 import { DropdownMenu } from 'radix-ui';
 import { Menu, Moon, MoreHorizontal, Search, ShieldCheck, Sparkles, Sun, X } from 'lucide-react';
-import { startTransition, useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
+import { useEffect, useMemo, useRef, useState, type ReactElement } from 'react';
 import { IconButton } from '../kit/Button';
 import { Avatar } from '../kit/Avatar';
-import { useEstate, useAttention, useFrameSession, useLiveStatus, useNavigation } from './hooks';
+import {
+  useEstate,
+  useEstateLoad,
+  useAttention,
+  useFrameSession,
+  useLiveStatus,
+  useNavigation,
+} from './hooks';
 import { estateHealth } from '../workstations/health';
 import { Hint } from './Hint';
 import { SEARCH_SECTIONS, sectionLabel } from './sections';
@@ -25,20 +32,18 @@ export interface TopBarProps {
 
 export function TopBar({ onOpenMenu, onToggleAi, aiOpen = false }: TopBarProps): ReactElement {
   const { me } = useFrameSession();
-  const { rows, error: rowsError } = useEstate();
-  const { liveStatus } = useLiveStatus();
+  const { error: rowsError } = useEstateLoad();
   const { posture } = useAttention();
   const { section, searchText, setSearchText } = useNavigation();
   const [theme, toggleTheme] = useTheme();
   const barRef = useRef<HTMLElement>(null);
   const fit = useTopBarFit(barRef);
   const [searchOpen, setSearchOpen] = useState(false);
-  const health = useMemo(() => estateHealth(rows, liveStatus), [rows, liveStatus]);
   const [typed, changeSearch] = useLocalSearch(searchText, setSearchText);
   const searchEnabled = SEARCH_SECTIONS.has(section);
   const short = fit !== 'full';
   // A refused list says nothing about the estate: no verdict rather than "No VMs enrolled".
-  const refused = rowsError?.status === 403 && rows.length === 0;
+  const refused = rowsError?.status === 403;
   const folded = short && !searchOpen;
 
   // A section without the search, or room for the whole field, needs no unfolded search.
@@ -110,23 +115,7 @@ export function TopBar({ onOpenMenu, onToggleAi, aiOpen = false }: TopBarProps):
       )}
 
       <div className={styles.right}>
-        {!refused && (
-          <span
-            className={`${styles.pill} ${styles[health.tone]}`}
-            data-tone={health.tone}
-            title={short ? health.label : undefined}
-          >
-            <span className={styles.dot} aria-hidden="true" />
-            {short ? (
-              <>
-                {health.count !== null && <span aria-hidden="true">{health.count}</span>}
-                <span className="ov-visually-hidden">{health.label}</span>
-              </>
-            ) : (
-              health.label
-            )}
-          </span>
-        )}
+        <HealthPill short={short} refused={refused} />
         {posture && fit !== 'tight' && (
           <span
             className={`${styles.pill} ${styles.posture} ${postureTone}`}
@@ -202,9 +191,36 @@ export function TopBar({ onOpenMenu, onToggleAi, aiOpen = false }: TopBarProps):
   );
 }
 
+/** The estate's verdict: the one part of the bar that follows every pushed status. */
+function HealthPill({ short, refused }: { short: boolean; refused: boolean }): ReactElement | null {
+  const { rows } = useEstate();
+  const { liveStatus } = useLiveStatus();
+  const health = useMemo(() => estateHealth(rows, liveStatus), [rows, liveStatus]);
+  if (refused && rows.length === 0) return null;
+  return (
+    <span
+      className={`${styles.pill} ${styles[health.tone]}`}
+      data-tone={health.tone}
+      title={short ? health.label : undefined}
+    >
+      <span className={styles.dot} aria-hidden="true" />
+      {short ? (
+        <>
+          {health.count !== null && <span aria-hidden="true">{health.count}</span>}
+          <span className="ov-visually-hidden">{health.label}</span>
+        </>
+      ) : (
+        health.label
+      )}
+    </span>
+  );
+}
+
 /**
- * The field's own text, shown at once; the frame's search text (which re-renders the pages) follows in a
- * transition. When the frame changes it by itself (a new section clears it) the field follows.
+ * The field's own text, and the frame's search text that the pages filter by, set in the same render:
+ * the pages filter cheaply (search texts kept beside the list, a longer term narrowing the last result,
+ * only the rows on screen drawn), and a transition left the filtered rows to land well after the key.
+ * When the frame changes it by itself (a new section clears it) the field follows.
  */
 function useLocalSearch(shared: string, setShared: (text: string) => void): [string, (text: string) => void] {
   const [typed, setTyped] = useState(shared);
@@ -225,7 +241,7 @@ function useLocalSearch(shared: string, setShared: (text: string) => void): [str
     setTyped(text);
     sent.current = text;
     inFlight.current.add(text);
-    startTransition(() => setShared(text));
+    setShared(text);
   };
   return [typed, change];
 }

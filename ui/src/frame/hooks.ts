@@ -3,6 +3,7 @@
 //
 //   const { me, role, setOwnRecord, signOut } = useFrameSession();
 //   const { rows, loading, error, refresh, openStreamWindow } = useEstate();
+//   const { loading, error, progress, refresh } = useEstateLoad();   // not re-rendered by pushes
 //   const { liveStatus, breakState, breakToasts, reconnect } = useLiveStatus();
 //   const { lockedWorkstations, maintenance, pendingInstalls, posture, tolvaneEnabled } = useAttention();
 //   const { section, goToSection, searchText, setSearchText } = useNavigation();
@@ -41,6 +42,9 @@ export interface Estate {
   /** The "View" action. */
   openStreamWindow: (row: WorkstationRow) => void;
 }
+
+/** How the estate's loading goes: changes with loads only, never with a pushed status. */
+export type EstateLoad = Pick<Estate, 'loading' | 'error' | 'progress' | 'refresh'>;
 
 /** The hub connection and the break state it feeds. */
 export interface LiveState {
@@ -86,6 +90,7 @@ export interface CapabilityState {
 
 export const SessionContext = createContext<FrameSession | null>(null);
 export const EstateContext = createContext<Estate | null>(null);
+export const EstateLoadContext = createContext<EstateLoad | null>(null);
 export const LiveContext = createContext<LiveState | null>(null);
 export const AttentionContext = createContext<Attention | null>(null);
 export const NavigationContext = createContext<Navigation | null>(null);
@@ -99,6 +104,7 @@ function useRequired<T>(context: Context<T | null>, name: string): T {
 
 export const useFrameSession = (): FrameSession => useRequired(SessionContext, 'useFrameSession');
 export const useEstate = (): Estate => useRequired(EstateContext, 'useEstate');
+export const useEstateLoad = (): EstateLoad => useRequired(EstateLoadContext, 'useEstateLoad');
 export const useLiveStatus = (): LiveState => useRequired(LiveContext, 'useLiveStatus');
 export const useAttention = (): Attention => useRequired(AttentionContext, 'useAttention');
 export const useNavigation = (): Navigation => useRequired(NavigationContext, 'useNavigation');

@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
+import { replaceAt, replacedSince } from './rowChanges';
 import { refilter } from './useFilteredRows';
 
 interface Row {
@@ -44,5 +45,38 @@ describe('refilter', () => {
     const first = refilter(null, rows(10), on, ['a']);
     const off = (r: Row): boolean => !r.on;
     expect(refilter(first, first.source, off, ['b']).result).toEqual(first.source.filter(off));
+  });
+
+  it('follows a list made by replacing rows, and its result says which of its rows changed', () => {
+    const first = refilter(null, rows(1000), on, []);
+    const next = replaceAt(first.source, new Map([[998, { id: 998, on: true }]]));
+    const again = refilter(first, next, on, []);
+    expect(again.result).toEqual(next.filter(on));
+    expect(replacedSince(first.result, again.result)).toEqual([499]);
+  });
+
+  it('tests only the rows of the last result when the new inputs narrow it, and everything otherwise', () => {
+    const words = ['ant', 'bee', 'ante', 'cat', 'antelope'].map((name, id) => ({ id, name }));
+    const has = (term: string) => (row: { name: string }) => row.name.includes(term);
+    const grows = (prev: readonly unknown[], next: readonly unknown[]): boolean =>
+      String(next[0]).startsWith(String(prev[0]));
+    const first = refilter(null, words, has('an'), ['an'], grows);
+    const test = vi.fn((row: { name: string }, _index: number) => has('ante')(row));
+    const narrowed = refilter(first, words, test, ['ante'], grows);
+    expect(narrowed.result.map((w) => w.name)).toEqual(['ante', 'antelope']);
+    expect(test.mock.calls.map(([w, i]) => [w.name, i])).toEqual([
+      ['ant', 0],
+      ['ante', 2],
+      ['antelope', 4],
+    ]);
+    // A row pushed afterwards is placed by the narrowed result's own positions.
+    const pushed = replaceAt(words, new Map([[2, { id: 2, name: 'anteater' }]]));
+    expect(refilter(narrowed, pushed, has('ante'), ['ante'], grows).result.map((w) => w.name)).toEqual([
+      'anteater',
+      'antelope',
+    ]);
+    const wider = vi.fn(has('a'));
+    expect(refilter(narrowed, words, wider, ['a'], grows).result).toHaveLength(4);
+    expect(wider).toHaveBeenCalledTimes(5);
   });
 });

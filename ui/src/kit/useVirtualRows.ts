@@ -8,10 +8,10 @@
 //   // spacers of list.before and list.after pixels keep the scroll height right
 //
 // The rows of one list share one height (a line of text, a line of cards): the first drawn row is measured
-// after each render and its height used for every row. Measuring each row as it appears read the layout
+// whenever a size changes and its height used for every row. Measuring each row as it appears read the layout
 // once per new row while scrolling (5 ms each with a large table and software rendering) and moved the
 // scroll position whenever a row above the view came out a pixel off its estimate.
-import { useLayoutEffect, useState, type RefObject } from 'react';
+import { useEffect, useLayoutEffect, useState, type RefObject } from 'react';
 import { useVirtualizer, type VirtualItem, type Virtualizer } from '@tanstack/react-virtual';
 
 /** Below this many rows everything is rendered: cheap, and nothing depends on layout. */
@@ -64,24 +64,29 @@ export function useVirtualRows({
   });
 
   // Where the rows start inside the scrolling box moves when content above them changes (a banner, a
-  // heading), and a row's height with the window's width, so both are read after every render: one
-  // layout read, and state changes only on a real move.
-  // While the list scrolls neither can move, and a read there would lay the page out in the middle of the
-  // scroll step, on top of the frame's own layout: the renders of a scroll skip it, and the render that
-  // ends the scroll reads again.
-  // eslint-disable-next-line react-hooks/exhaustive-deps -- after every render, on purpose
-  useLayoutEffect(() => {
-    if (!enabled || virtualizer.isScrolling) return;
+  // heading), and a row's height with the window's width. Both are read when a size changes, from a
+  // resize observer: it reports after the browser's own layout, so the read costs no layout of its own,
+  // and a render that moves nothing (a pushed status, a scroll step, a new filter) reads nothing.
+  // Whatever is above the rows and grows or shrinks changes the size of one of the rows' ancestors, so
+  // those are watched, up to the scrolling box.
+  useEffect(() => {
     const node = anchor.current;
     const root = scrollRootOf(node);
-    if (!node || !root) return;
-    const top = node.getBoundingClientRect().top - root.getBoundingClientRect().top + root.scrollTop;
-    setScrollMargin((old) => (Math.abs(old - top) > 1 ? top : old));
-    // A row not laid out (a hidden page, a test without layout) keeps the estimate: zero-height rows
-    // would all "fit" on screen and be drawn at once.
-    const height = node.querySelector('[data-index]')?.getBoundingClientRect().height ?? 0;
-    if (height > 0) setMeasured((old) => (old !== null && Math.abs(old - height) < 0.5 ? old : height));
-  });
+    if (!enabled || !node || !root || typeof ResizeObserver !== 'function') return undefined;
+    const read = (): void => {
+      const top = node.getBoundingClientRect().top - root.getBoundingClientRect().top + root.scrollTop;
+      setScrollMargin((old) => (Math.abs(old - top) > 1 ? top : old));
+      // A row not laid out (a hidden page) keeps the estimate: zero-height rows would all "fit" on
+      // screen and be drawn at once.
+      const height = node.querySelector('[data-index]')?.getBoundingClientRect().height ?? 0;
+      if (height > 0) setMeasured((old) => (old !== null && Math.abs(old - height) < 0.5 ? old : height));
+    };
+    const observer = new ResizeObserver(read);
+    for (let el: Element | null = node; el && el !== root.parentElement; el = el.parentElement) {
+      observer.observe(el);
+    }
+    return () => observer.disconnect();
+  }, [enabled, anchor]);
 
   // The virtualiser keeps the sizes it worked out; a new row height starts them again.
   useLayoutEffect(() => {

@@ -4,6 +4,7 @@ import { http, HttpResponse } from 'msw';
 import { describe, expect, it } from 'vitest';
 import { POLICY_TOGGLE_KEYS, type MonitoringPolicy, type PolicyToggles } from '../monitoring/types';
 import { renderInFrame } from '../test/renderInFrame';
+import { workstationRow } from '../test/rows';
 import { api, startServiceServer } from '../test/serviceServer';
 import { MachinePolicyPanel } from './MachinePolicyPanel';
 import { MonitoringPoliciesPage } from './MonitoringPoliciesPage';
@@ -51,18 +52,14 @@ function serve({ global = [GLOBAL], effective = GLOBAL, vmPut }: Fixture = {}) {
       const { version, ...rest } = body;
       return HttpResponse.json({ toggles: rest, version: (version as number) + 1, virtualMachineId: 'vm1' });
     }),
-    http.get(api('/api/vms'), ({ request }) => {
-      // Two pages: the machine on the second must be offered too.
-      const page = Number(new URL(request.url).searchParams.get('page'));
-      const item =
-        page === 1
-          ? { id: 'vm0', name: 'ENG-00', employeeName: 'Ann Lee', vmCode: 'VM-00' }
-          : { id: 'vm1', name: 'ENG-01', employeeName: 'Jane Smith', vmCode: 'VM-01' };
-      return HttpResponse.json({ items: page <= 2 ? [item] : [], totalCount: 2, pageSize: 1 });
-    }),
   );
   return sent;
 }
+
+const MACHINES = [
+  workstationRow('vm0', { vm: 'ENG-00', employee: 'Ann Lee', vmId: 'VM-00' }),
+  workstationRow('vm1', { vm: 'ENG-01', employee: 'Jane Smith', vmId: 'VM-01' }),
+];
 
 const flip = (user: ReturnType<typeof userEvent.setup>, label: string) =>
   user.click(screen.getByRole('switch', { name: label }));
@@ -133,7 +130,8 @@ describe('Monitoring Policies page', SLOW, () => {
   it('creates an override with the version of the record it read for a machine that follows the global policy', async () => {
     const user = userEvent.setup();
     const sent = serve();
-    renderInFrame(<MonitoringPoliciesPage />);
+    // The machines come from the frame's rows, not from another read of the list.
+    renderInFrame(<MonitoringPoliciesPage />, { estate: { rows: MACHINES } });
     const select = await screen.findByRole('combobox', { name: 'Applies to' });
     await within(select).findByRole('option', { name: 'Jane Smith — VM-01' });
     await user.selectOptions(select, 'vm1');

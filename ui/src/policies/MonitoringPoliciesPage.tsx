@@ -1,11 +1,11 @@
 // "Monitoring Policies": the global policy, or one machine's, chosen under "Applies to".
-import { useEffect, useMemo, useState } from 'react';
+import { useMemo, useState } from 'react';
 import type { ReactElement } from 'react';
 import { Select } from '../kit/Field';
 import { Panel } from '../kit/Panel';
 import { useReadOnly } from '../kit/readOnly';
-import { useRequestGuard } from '../kit/useRequestGuard';
-import { loadWorkstations } from '../workstations/api';
+import { useEstate } from '../frame/hooks';
+import { machineOptions } from '../workstations/machineOptions';
 import type { WorkstationRecord } from '../workstations/types';
 import { CapabilityCount, ErrorStrip, SaveRow } from './EditorParts';
 import { FilterPanel } from './filter/FilterPanel';
@@ -33,18 +33,9 @@ function versionLine(version: number, updatedUtc: string | null | undefined): st
 }
 
 export function MonitoringPoliciesPage(): ReactElement {
-  const [machines, setMachines] = useState<Machine[]>([]);
+  // The machines the frame holds; without them only the global default is offered.
+  const machines = machineOptions(useEstate().rows);
   const [selection, setSelection] = useState(GLOBAL);
-  const guard = useRequestGuard();
-
-  // Every machine, page after page; without them only the global default is offered.
-  useEffect(() => {
-    const ticket = guard.begin();
-    loadWorkstations().then(
-      (records) => ticket.isCurrent() && setMachines(records),
-      () => undefined,
-    );
-  }, [guard]);
 
   const target = useMemo<PolicyTarget>(
     () => (selection === GLOBAL ? { kind: 'global' } : { kind: 'vm', vmId: selection }),

@@ -2,7 +2,9 @@ import { screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import type { Estate } from '../frame/hooks';
 import { ownRecord, renderInFrame } from '../test/renderInFrame';
+import { workstationRow } from '../test/rows';
 import type { Role } from '../session/types';
 import { api, startServiceServer } from '../test/serviceServer';
 import { ActivityAuditPage, NAME_NOTICE } from './ActivityAuditPage';
@@ -10,8 +12,8 @@ import { ActivityAuditPage, NAME_NOTICE } from './ActivityAuditPage';
 const server = startServiceServer();
 
 const VMS = [
-  { id: 'vm-1111-aaaa', name: 'ENG-WS-01', vmCode: 'VM-01', employeeName: 'Jane Smith', status: 'Online' },
-  { id: 'vm-2222-bbbb', name: 'FIN-WS-02', vmCode: 'VM-02', employeeName: '', status: 'Offline' },
+  workstationRow('vm-1111-aaaa', { vm: 'ENG-WS-01', vmId: 'VM-01', employee: 'Jane Smith' }),
+  workstationRow('vm-2222-bbbb', { vm: 'FIN-WS-02', vmId: 'VM-02', employee: '', status: 'offline' }),
 ];
 const EVENT = {
   id: 'e1',
@@ -25,14 +27,14 @@ const EVENT = {
 interface Setup {
   role: string;
   me?: { role: string; canExportLogs: boolean } | null;
-  vms?: () => Response;
+  /** The frame's estate: its rows, or the failure of its last load. */
+  estate?: Partial<Estate>;
   admins?: () => Response;
 }
 
-function setup({ role, me = null, vms, admins }: Setup) {
+function setup({ role, me = null, estate = { rows: VMS }, admins }: Setup) {
   const reads = { admins: 0, activity: [] as string[] };
   server.use(
-    http.get(api('/api/vms'), () => (vms ? vms() : HttpResponse.json({ items: VMS, totalCount: 2 }))),
     http.get(api('/api/administrators'), () => {
       reads.admins++;
       return admins ? admins() : HttpResponse.json([{ id: 'admin-9999-zzzz', displayName: 'Ada Admin' }]);
@@ -44,6 +46,7 @@ function setup({ role, me = null, vms, admins }: Setup) {
     }),
   );
   renderInFrame(<ActivityAuditPage />, {
+    estate,
     session: { role, me: me && ownRecord({ role: me.role as Role, canExportLogs: me.canExportLogs }) },
   });
   return reads;
@@ -106,7 +109,7 @@ describe('Activity & Audit Logs page', { timeout: 20000 }, () => {
   it('a failed machine read shows its message and the notice; the select reads "No VMs"', async () => {
     setup({
       role: 'Administrator',
-      vms: () => HttpResponse.json({ message: 'VM list unavailable.' }, { status: 500 }),
+      estate: { rows: [], error: { message: 'VM list unavailable.', code: null, status: 500 } },
     });
     expect(await screen.findByRole('alert')).toHaveTextContent('VM list unavailable.');
     expect(screen.getByText(NAME_NOTICE)).toBeVisible();

@@ -1,15 +1,13 @@
 // "Activity & Audit Logs": the Activity and Audit Trail tabs, with the machine and actor names
 // that both tables show, and the Tolvane tab while the filter is on and its logs may be read.
-import { Suspense, useEffect, useMemo, useState } from 'react';
+import { Suspense, useEffect, useState } from 'react';
 import type { ReactElement } from 'react';
 import { Tabs } from 'radix-ui';
 import { TriangleAlert } from 'lucide-react';
 import { useAttention, useCapabilityCheck, useEstate, useFrameSession } from '../frame/hooks';
-import { failureText } from '../kit/failure';
 import { Spinner } from '../kit/Spinner';
 import { useRequestGuard } from '../kit/useRequestGuard';
-import { loadWorkstations } from '../workstations/api';
-import type { WorkstationRecord } from '../workstations/types';
+import { machineNames, machineOptions } from '../workstations/machineOptions';
 import { ActivityTab } from './ActivityTab';
 import { AuditTrailTab } from './AuditTrailTab';
 import { loadAdministrators } from './api';
@@ -23,38 +21,31 @@ export const NAME_NOTICE =
 export function ActivityAuditPage(): ReactElement {
   const { role, me } = useFrameSession();
   const isSuper = role === 'SuperAdministrator';
-  const [machines, setMachines] = useState<WorkstationRecord[] | null>(null);
-  const [machinesError, setMachinesError] = useState<string | null>(null);
   const [actorNames, setActorNames] = useState<ReadonlyMap<string, string>>(new Map());
-  const [namesFailed, setNamesFailed] = useState(false);
+  const [adminNamesFailed, setAdminNamesFailed] = useState(false);
   const guard = useRequestGuard();
   const { tolvaneEnabled } = useAttention();
   const { capabilities } = useCapabilityCheck();
-  const { rows } = useEstate();
+  const { rows, loading, error } = useEstate();
   const TolvaneEvents = useTolvaneEventList();
   const showTolvane = TolvaneEvents !== null && tolvaneEnabled && capabilities.has('TolvaneViewLogs');
 
-  // One read of all machines serves the machine select and the VM names of the audit table.
+  // The frame's rows serve the machine select and the VM names of the audit table: the estate is not
+  // read again here.
+  const machines = loading && rows.length === 0 && !error ? null : machineOptions(rows);
+  const machinesError = error ? error.message || 'Failed to load VMs.' : null;
+  const vmNames = machineNames(rows);
+  const namesFailed = adminNamesFailed || machinesError !== null;
+
   useEffect(() => {
+    if (!isSuper) return;
     const ticket = guard.begin();
-    loadWorkstations().then(
-      (records) => ticket.isCurrent() && setMachines(records),
-      (caught: unknown) => {
-        if (!ticket.isCurrent()) return;
-        setMachines([]);
-        setMachinesError(failureText(caught, 'Failed to load VMs.'));
-        setNamesFailed(true);
-      },
+    loadAdministrators().then(
+      (admins) => ticket.isCurrent() && setActorNames(new Map(admins.map((a) => [a.id, a.displayName]))),
+      () => ticket.isCurrent() && setAdminNamesFailed(true),
     );
-    if (isSuper) {
-      loadAdministrators().then(
-        (admins) => ticket.isCurrent() && setActorNames(new Map(admins.map((a) => [a.id, a.displayName]))),
-        () => ticket.isCurrent() && setNamesFailed(true),
-      );
-    }
   }, [guard, isSuper]);
 
-  const vmNames = useMemo(() => new Map((machines ?? []).map((m) => [m.id, m.name])), [machines]);
   const canExport = exportAllowed(role, me);
 
   return (

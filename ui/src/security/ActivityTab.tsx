@@ -12,7 +12,7 @@ import { failureText } from '../kit/failure';
 import { useGuardedLoad } from '../kit/useGuardedLoad';
 import { useObjectUrl } from '../kit/useObjectUrl';
 import { useRequestGuard } from '../kit/useRequestGuard';
-import type { WorkstationRecord } from '../workstations/types';
+import type { MachineOption } from '../workstations/machineOptions';
 import { loadActivityScreenshot } from '../audit/api';
 import { loadActivity } from './api';
 import { ACTIVITY_CATEGORIES, categoryTone, durationText, isWebLink } from './formats';
@@ -29,11 +29,11 @@ const COLUMNS = ['Time', 'Application', 'Window / URL', 'Task', 'Category', 'Dur
 
 export interface ActivityTabProps {
   /** All machines, or null while they load. */
-  machines: readonly WorkstationRecord[] | null;
+  machines: readonly MachineOption[] | null;
   machinesError: string | null;
 }
 
-export function machineOptionLabel(m: Pick<WorkstationRecord, 'name' | 'employeeName' | 'vmCode'>): string {
+export function machineOptionLabel(m: Pick<MachineOption, 'name' | 'employeeName' | 'vmCode'>): string {
   return `${m.name} (${m.employeeName || m.vmCode})`;
 }
 

@@ -110,10 +110,21 @@ describe('collectAllPages with concurrency', () => {
     expect(progress).toEqual([0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1]);
   });
 
-  it('ends the list at the first empty page even when later pages were already asked', async () => {
-    serveList(1000, { applied: 100, emptyFrom: 4 });
-    const rows = await collectAllPages(slowFirst, 100, { concurrency: 4 });
-    expect(rows).toEqual(Array.from({ length: 300 }, (_, i) => i));
+  it('hands on the rows in service order as soon as they continue the list, and never past an empty page', async () => {
+    for (const [emptyFrom, expected] of [
+      [undefined, 1000],
+      [4, 300],
+    ] as const) {
+      serveList(1000, { applied: 100, emptyFrom });
+      const handed: number[][] = [];
+      const rows = await collectAllPages(slowFirst, 100, {
+        concurrency: 4,
+        onRows: (items) => handed.push([...items]),
+      });
+      expect(rows).toEqual(Array.from({ length: expected }, (_, i) => i));
+      expect(handed.flat()).toEqual(rows);
+      expect(handed.every((items) => items.length === 100)).toBe(true);
+    }
   });
 
   it('fails with a failing page’s error and asks for nothing more', async () => {

@@ -1,14 +1,13 @@
 // "Operational Settings": the agents' settings for the organisation or for one machine.
-import { useEffect, useMemo, useState, type ReactElement } from 'react';
+import { useMemo, useState, type ReactElement } from 'react';
 import { Check, CircleAlert, Globe, Save, User } from 'lucide-react';
 import { Button } from '../kit/Button';
 import { Select } from '../kit/Field';
 import { Panel } from '../kit/Panel';
 import { Spinner } from '../kit/Spinner';
-import { useRequestGuard } from '../kit/useRequestGuard';
 import { useReadOnly } from '../kit/readOnly';
-import { useFrameSession } from '../frame/hooks';
-import { loadWorkstations } from '../workstations/api';
+import { useEstate, useFrameSession } from '../frame/hooks';
+import { machineOptions } from '../workstations/machineOptions';
 import type { WorkstationRecord } from '../workstations/types';
 import {
   fieldRule,
@@ -52,18 +51,9 @@ export function OperationalSettingsCard(): ReactElement {
   // Changes take a Super Administrator on a Settings tab that is not read-only.
   const readOnly = useReadOnly();
   const superAdmin = role === 'SuperAdministrator' && !readOnly;
-  const [machines, setMachines] = useState<Machine[]>([]);
+  // The machines the frame holds; without them only the organisation choice is offered.
+  const machines: readonly Machine[] = machineOptions(useEstate().rows);
   const [selection, setSelection] = useState(GLOBAL);
-  const guard = useRequestGuard();
-
-  // Every machine, page after page; a failure leaves the organisation choice alone.
-  useEffect(() => {
-    const ticket = guard.begin();
-    loadWorkstations().then(
-      (records) => ticket.isCurrent() && setMachines(records),
-      () => undefined,
-    );
-  }, [guard]);
 
   const target = useMemo<SettingsTarget>(
     () => (selection === GLOBAL ? { kind: 'global' } : { kind: 'vm', vmId: selection }),

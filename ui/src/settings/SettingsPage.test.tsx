@@ -4,6 +4,7 @@ import { http, HttpResponse } from 'msw';
 import { describe, expect, it } from 'vitest';
 import { POLICY_TOGGLE_KEYS, type PolicyToggles } from '../monitoring/types';
 import { renderInFrame } from '../test/renderInFrame';
+import { workstationRow } from '../test/rows';
 import { api, startServiceServer } from '../test/serviceServer';
 import { SettingsCardsContext } from './settingsCards';
 import { SettingsPage } from './SettingsPage';
@@ -60,16 +61,6 @@ function serveSettings(fail: { vmPut?: string } = {}) {
       own.delete(params.key as string);
       return HttpResponse.json(vmList());
     }),
-    http.get(api('/api/vms'), () =>
-      HttpResponse.json({
-        items: [
-          { id: 'vm0', name: 'ENG-00', employeeName: null, vmCode: 'VM-00' },
-          { id: 'vm1', name: 'ENG-01', employeeName: 'Jane Smith', vmCode: 'VM-01' },
-        ],
-        totalCount: 2,
-        pageSize: 100,
-      }),
-    ),
   );
   return { sent, own };
 }
@@ -122,6 +113,12 @@ function serveAll() {
   return serveSettings();
 }
 
+// The machines the picker offers come from the frame's rows.
+const MACHINES = [
+  workstationRow('vm0', { vm: 'ENG-00', employee: '', vmId: 'VM-00' }),
+  workstationRow('vm1', { vm: 'ENG-01', employee: 'Jane Smith', vmId: 'VM-01' }),
+];
+
 const card = () => screen.getByRole('region', { name: 'Operational Settings' });
 const field = (label: string) => screen.getByLabelText(label);
 const saveButton = () => within(card()).getByRole('button', { name: /Save changes|Create override|Saved/ });
@@ -138,7 +135,7 @@ describe('Operational Settings', SLOW, () => {
   it('shows the known settings by group; a change and back leaves Save off; a save sends only the changed key', async () => {
     const user = userEvent.setup();
     const { sent } = serveAll();
-    renderInFrame(<SettingsPage />);
+    renderInFrame(<SettingsPage />, { estate: { rows: MACHINES } });
     await screen.findByLabelText('Recording Segment (minutes)');
     expect(
       within(card())
@@ -179,7 +176,7 @@ describe('Operational Settings', SLOW, () => {
   it('a machine that follows the organisation offers "Create override"; saving one field makes 1 override', async () => {
     const user = userEvent.setup();
     const { sent } = serveAll();
-    renderInFrame(<SettingsPage />);
+    renderInFrame(<SettingsPage />, { estate: { rows: MACHINES } });
     await chooseMachine(user);
     expect(screen.getByText('ENG-01 follows the organization default.')).toBeVisible();
     expect(saveButton()).toHaveTextContent('Create override');
@@ -206,7 +203,7 @@ describe('Operational Settings', SLOW, () => {
     const { sent, own } = serveAll();
     own.set('Update.Channel', 'Pilot');
     own.set('Streaming.DefaultQuality', 'High');
-    renderInFrame(<SettingsPage />);
+    renderInFrame(<SettingsPage />, { estate: { rows: MACHINES } });
     await chooseMachine(user);
     expect(screen.getByText('ENG-01 has 2 overrides.')).toBeVisible();
     expect(saveButton()).toHaveTextContent('Save changes');
@@ -237,7 +234,7 @@ describe('Operational Settings', SLOW, () => {
     servePolicy();
     serveReleases();
     serveSettings({ vmPut: 'Recording.SegmentMinutes must be a whole number from 1 to 60.' });
-    renderInFrame(<SettingsPage />);
+    renderInFrame(<SettingsPage />, { estate: { rows: MACHINES } });
     await chooseMachine(user);
     await user.clear(field('Recording Segment (minutes)'));
     await user.type(field('Recording Segment (minutes)'), '61');
@@ -282,7 +279,7 @@ describe('Software Releases', SLOW, () => {
     serveSettings();
     servePolicy();
     const sent = serveReleases();
-    renderInFrame(<SettingsPage />);
+    renderInFrame(<SettingsPage />, { estate: { rows: MACHINES } });
     await screen.findByText('v4.2.1');
     expect(screen.getByText(/· min v4\.0\.0/)).toBeVisible();
     await user.click(screen.getByRole('button', { name: 'Publish Release' }));
@@ -322,7 +319,7 @@ describe('Software Releases', SLOW, () => {
         { status: 409 },
       ),
     );
-    renderInFrame(<SettingsPage />);
+    renderInFrame(<SettingsPage />, { estate: { rows: MACHINES } });
     await screen.findByText('v4.2.1');
     await user.click(screen.getByRole('button', { name: 'Publish Release' }));
     await fill(user);
@@ -342,7 +339,7 @@ describe('privacy overview', SLOW, () => {
     serveSettings();
     serveReleases();
     servePolicy(['screenRecording']);
-    renderInFrame(<SettingsPage />);
+    renderInFrame(<SettingsPage />, { estate: { rows: MACHINES } });
     expect(await screen.findByText('2 of 9 enabled')).toBeVisible();
     expect(within(compliance()).getByText('Review needed')).toBeVisible();
     await user.click(screen.getByRole('button', { name: /^Screen Recording/ }));
@@ -356,7 +353,7 @@ describe('privacy overview', SLOW, () => {
     serveSettings();
     serveReleases();
     servePolicy('fail');
-    renderInFrame(<SettingsPage />);
+    renderInFrame(<SettingsPage />, { estate: { rows: MACHINES } });
     expect(await screen.findByText('1 of 9 enabled')).toBeVisible();
     expect(within(compliance()).getAllByText('Compliant')).toHaveLength(4);
     expect(screen.getByRole('button', { name: /^Webcam Access/ })).toHaveTextContent('Policy locked');
@@ -364,7 +361,7 @@ describe('privacy overview', SLOW, () => {
 
   it('shows the injected retention panel, else the placeholder', async () => {
     serveAll();
-    const { unmount } = renderInFrame(<SettingsPage />);
+    const { unmount } = renderInFrame(<SettingsPage />, { estate: { rows: MACHINES } });
     const storage = screen.getByRole('region', { name: 'Storage & Retention' });
     expect(within(storage).getByText('Not available yet')).toBeVisible();
     unmount();

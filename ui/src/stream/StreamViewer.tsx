@@ -6,7 +6,7 @@ import { usePoller } from '../kit/usePoller';
 import { changeStreamQuality } from '../realtime/viewing/api';
 import { ViewingSessionController } from '../realtime/viewing/controller';
 import { QUALITY_PRESETS, type AppliedQuality, type QualityPreset } from '../realtime/viewing/types';
-import { loadWorkstations } from '../workstations/api';
+import { findWorkstation, type ListPlace } from '../workstations/api';
 import { captureStateLabel } from '../workstations/status';
 import type { WorkstationDisplay, WorkstationRecord } from '../workstations/types';
 import { CallControl } from './CallControl';
@@ -118,10 +118,15 @@ export function StreamViewer({ vmId, vmName, employee }: StreamViewerProps): Rea
     setApplied(quality);
   }, [view.ticket]);
 
+  // The machine's own record: found once in the list, then read from the page it was on.
+  const recordPlace = useRef<ListPlace | null>(null);
   usePoller(
     () =>
-      loadWorkstations().then(
-        (list) => setRecord(list.find((r) => r.id === vmId) ?? null),
+      findWorkstation(vmId, recordPlace.current).then(
+        (found) => {
+          recordPlace.current = found?.place ?? null;
+          setRecord(found?.record ?? null);
+        },
         () => undefined,
       ),
     RECORD_READ_MS,

@@ -12,6 +12,7 @@ import {
   AttentionContext,
   CapabilityContext,
   EstateContext,
+  EstateLoadContext,
   LiveContext,
   NavigationContext,
   SessionContext,
@@ -117,11 +118,15 @@ export function FrameTestProviders({
       <SessionContext.Provider value={values.session}>
         <CapabilityContext.Provider value={values.access}>
           <EstateContext.Provider value={values.estate}>
-            <LiveContext.Provider value={values.live}>
-              <AttentionContext.Provider value={values.attention}>
-                <NavigationContext.Provider value={values.navigation}>{children}</NavigationContext.Provider>
-              </AttentionContext.Provider>
-            </LiveContext.Provider>
+            <EstateLoadContext.Provider value={values.estate}>
+              <LiveContext.Provider value={values.live}>
+                <AttentionContext.Provider value={values.attention}>
+                  <NavigationContext.Provider value={values.navigation}>
+                    {children}
+                  </NavigationContext.Provider>
+                </AttentionContext.Provider>
+              </LiveContext.Provider>
+            </EstateLoadContext.Provider>
           </EstateContext.Provider>
         </CapabilityContext.Provider>
       </SessionContext.Provider>

@@ -1,5 +1,5 @@
 // The Virtual Machines page: the estate table with its filter chips, registration and deletion.
-import { useCallback, useDeferredValue, useMemo, useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 import type { ReactElement } from 'react';
 import { Plus } from 'lucide-react';
 import { useAttention, useEstate, useFrameSession, useNavigation } from '../frame/hooks';
@@ -15,8 +15,10 @@ import { VmTable } from './VmTable';
 import { WorkstationDrawer } from './WorkstationDrawer';
 import { DEPARTMENTS } from '../workstations/departments';
 import { statusColour, statusLabel } from '../workstations/status';
-import { isVisible, resultCountText, searchTerm } from './vmFilter';
+import { isVisible, narrowsVisible, resultCountText, searchTerm, vmSearchKey } from './vmFilter';
 import { useFilteredRows } from '../kit/useFilteredRows';
+import { searchKeys } from '../kit/searchKeys';
+import { rowWithId } from '../workstations/rowIndex';
 import type { StatusFilter } from './vmFilter';
 import { FILTER_STATUSES } from './vmPresentation';
 import styles from './VirtualMachinesPage.module.css';
@@ -34,17 +36,24 @@ export function VirtualMachinesPage(): ReactElement {
   const { role } = useFrameSession();
   const estate = useEstate();
   const { lockedWorkstations, maintenance } = useAttention();
-  // The list follows the typing a beat behind, so a key never waits for ten thousand rows.
-  const searchText = useDeferredValue(useNavigation().searchText);
+  // Filtered in the key's own render: each row's search text is kept beside the list, and a longer
+  // term only narrows the rows shown before, so a key costs little even at a hundred thousand rows.
+  const { searchText } = useNavigation();
   const term = searchTerm(searchText);
   const [filter, setFilter] = useState<StatusFilter>('all');
   const [adding, setAdding] = useState(false);
   const [deleting, setDeleting] = useState<WorkstationRow | null>(null);
   const [detailsId, setDetailsId] = useState<string | null>(null);
   // The drawer follows the live row, so pushes reach it; a machine that disappears closes it.
-  const detailsRow = detailsId ? (estate.rows.find((r) => r.id === detailsId) ?? null) : null;
+  const detailsRow = detailsId ? (rowWithId(estate.rows, detailsId) ?? null) : null;
 
-  const shown = useFilteredRows(estate.rows, (row) => isVisible(row, filter, term), [filter, term]);
+  const keys = searchKeys(estate.rows, vmSearchKey);
+  const shown = useFilteredRows(
+    estate.rows,
+    (row, i) => isVisible(row, filter, term, keys[i]),
+    [filter, term],
+    narrowsVisible,
+  );
   const onDetails = useCallback(
     (row: WorkstationRow) => setDetailsId((open) => (open === row.id ? null : row.id)),
     [],

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { matchesSearch, resultCountText, visibleRows } from './vmFilter';
+import { matchesSearch, narrowsVisible, resultCountText, visibleRows } from './vmFilter';
 import type { FilterableRow } from './vmFilter';
 
 const jane: FilterableRow = {
@@ -51,4 +51,14 @@ it('counts results in words', () => {
   expect(resultCountText(1)).toBe('— 1 result');
   expect(resultCountText(0)).toBe('— 0 results');
   expect(resultCountText(4)).toBe('— 4 results');
+});
+
+it.each([
+  [['all', 'en'], ['all', 'eng'], true],
+  [['all', 'en'], ['all', 'ten'], true],
+  [['all', 'eng'], ['all', 'en'], false],
+  [['all', 'en'], ['offline', 'eng'], false],
+  [['offline', ''], ['offline', 'x'], true],
+])('a search from %j to %j narrows the last result: %s', (prev, next, expected) => {
+  expect(narrowsVisible(prev, next)).toBe(expected);
 });

@@ -2,7 +2,7 @@ import { http, HttpResponse } from 'msw';
 import { describe, expect, it } from 'vitest';
 import { ApiError } from '../service/errors';
 import { api, startServiceServer } from '../test/serviceServer';
-import { deleteVirtualMachine, loadWorkstations } from './api';
+import { deleteVirtualMachine, findWorkstation, loadWorkstations } from './api';
 import type { WorkstationRecord } from './types';
 
 const server = startServiceServer();
@@ -94,5 +94,30 @@ describe('deleteVirtualMachine', () => {
     );
     await deleteVirtualMachine('../audit-logs?x=1#y');
     expect(paths).toEqual(['/api/vms/..%2Faudit-logs%3Fx%3D1%23y']);
+  });
+});
+
+describe('findWorkstation', () => {
+  it('reads pages until the machine turns up, then asks its page first', async () => {
+    const asked = serve(7, 2);
+    const found = await findWorkstation('vm-4', null);
+    expect(found?.record.name).toBe('PC-4');
+    expect(found?.place).toEqual({ page: 2, pageSize: 2 });
+    expect(asked).toEqual(['?page=1&pageSize=200', '?page=2&pageSize=2']);
+
+    asked.length = 0;
+    expect((await findWorkstation('vm-4', found!.place))?.record.id).toBe('vm-4');
+    expect(asked).toEqual(['?page=2&pageSize=2']);
+
+    // Moved elsewhere (or gone): the other pages are read again.
+    asked.length = 0;
+    expect((await findWorkstation('vm-7', found!.place))?.place).toEqual({ page: 4, pageSize: 2 });
+    expect(asked).toEqual([
+      '?page=2&pageSize=2',
+      '?page=1&pageSize=2',
+      '?page=3&pageSize=2',
+      '?page=4&pageSize=2',
+    ]);
+    expect(await findWorkstation('vm-99', null)).toBeNull();
   });
 });

@@ -69,6 +69,7 @@ const RECORD: WorkstationRecord = {
   displays: [{ id: 'd1', displayIndex: 0, friendlyName: 'Main', width: 1920, height: 1080 }],
   sourceResolution: '1920x1080',
   enrollmentState: 'Enrolled',
+  organizationId: 'org-7',
 };
 
 describe('toWorkstationRow', () => {
@@ -95,6 +96,7 @@ describe('toWorkstationRow', () => {
       hb: '—',
       displays: RECORD.displays,
       enrollmentState: 'Enrolled',
+      organizationId: 'org-7',
     });
   });
 

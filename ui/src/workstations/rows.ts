@@ -46,5 +46,6 @@ export function toWorkstationRow(record: WorkstationRecord): WorkstationRow {
     hb: '—',
     displays: record.displays ?? [],
     enrollmentState: record.enrollmentState,
+    organizationId: record.organizationId ?? null,
   };
 }

@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { toWorkstationRow } from './rows';
 import type { WorkstationRecord } from './types';
-import { applyStatusChange } from './statusEvents';
+import { replacedSince } from '../kit/rowChanges';
+import { applyStatusChange, applyStatusChanges } from './statusEvents';
 
 const record = (id: string): WorkstationRecord => ({
   id,
@@ -49,5 +50,20 @@ describe('applyStatusChange', () => {
 
   it('ignores an event for a machine that is not in the list', () => {
     expect(applyStatusChange(rows, { id: 'zz', status: 'Error' })).toBe(rows);
+  });
+
+  it('applies a batch in the order it came, replacing only the rows it names', () => {
+    const many = ['a', 'b', 'c', 'd'].map((id) => toWorkstationRow(record(id)));
+    const next = applyStatusChanges(many, [
+      { id: 'c', status: 'Error' },
+      { id: 'zz', status: 'Error' },
+      { id: 'c', status: 'Reconnecting' },
+      { id: 'a', status: 'Offline' },
+    ]);
+    expect(next.map((r) => r.status)).toEqual(['offline', 'connected', 'reconnecting', 'connected']);
+    expect(next[1]).toBe(many[1]);
+    expect(replacedSince(many, next)?.sort()).toEqual([0, 2]);
+    // The index by id is shared along the way: the next push finds its row in the newer list.
+    expect(applyStatusChange(next, { id: 'd', status: 'Error' })[3]!.status).toBe('error');
   });
 });

@@ -1,6 +1,8 @@
-// Applying a `VmStatusChanged` push to the workstation rows.
+// Applying `VmStatusChanged` pushes to the workstation rows.
 
+import { replaceAt } from '../kit/rowChanges';
 import { lastSeenText } from './rows';
+import { rowIndexById } from './rowIndex';
 import { workstationStatusOf } from './status';
 import type { WorkstationStatus } from './types';
 import type { VmStatusChangedEvent } from '../realtime/types';
@@ -12,19 +14,35 @@ export interface LiveRow {
   lastSeen: string;
 }
 
-/** Replaces the status (and last-seen time) of the row with the event's id; events never add rows. */
+/**
+ * Replaces the status (and last-seen time) of the rows the events name, in the order the events came;
+ * events never add rows. Found through the list's index by id and replaced in place, so a push costs
+ * the rows it changes, and what is computed from the rows can follow from those rows alone.
+ */
+export function applyStatusChanges<R extends LiveRow>(
+  rows: readonly R[],
+  events: readonly VmStatusChangedEvent[],
+): readonly R[] {
+  const index = rowIndexById(rows);
+  const changed = new Map<number, R>();
+  for (const event of events) {
+    const at = index.get(event.id);
+    if (at === undefined) continue;
+    const row = changed.get(at) ?? rows[at]!;
+    if (row.id !== event.id) continue;
+    changed.set(at, {
+      ...row,
+      status: workstationStatusOf(event.status),
+      lastSeen: event.lastSeenUtc ? lastSeenText(event.lastSeenUtc) : row.lastSeen,
+    });
+  }
+  return replaceAt(rows, changed);
+}
+
+/** One push. */
 export function applyStatusChange<R extends LiveRow>(
   rows: readonly R[],
   event: VmStatusChangedEvent,
 ): readonly R[] {
-  const index = rows.findIndex((row) => row.id === event.id);
-  if (index < 0) return rows;
-  const row = rows[index]!;
-  const next = [...rows];
-  next[index] = {
-    ...row,
-    status: workstationStatusOf(event.status),
-    lastSeen: event.lastSeenUtc ? lastSeenText(event.lastSeenUtc) : row.lastSeen,
-  };
-  return next;
+  return applyStatusChanges(rows, [event]);
 }

@@ -1,6 +1,7 @@
 // Counts over the estate's rows, shared by the dashboard, the top bar and the alerts. A status push
 // replaces one row object and keeps the others, so a new list of the same length is counted from the
 // previous one by looking only at the replaced objects, not by going over every row again.
+import { replacedSince } from '../kit/rowChanges';
 
 export interface TallyRow {
   status: string;
@@ -71,13 +72,17 @@ export function estateTally(rows: readonly TallyRow[]): EstateTally {
       captureFailed: prev.captureFailed,
       errorsBesidesCapture: prev.errorsBesidesCapture,
     };
-    for (let i = 0; i < rows.length; i++) {
+    const recount = (i: number): void => {
       const row = rows[i]!;
       const old = prev.source[i]!;
-      if (row === old) continue;
+      if (row === old) return;
       count(parts, old, -1);
       count(parts, row, 1);
-    }
+    };
+    // Lists made by replacing rows say which ones; any other list of the same length is compared whole.
+    const replaced = replacedSince(prev.source, rows);
+    if (replaced) replaced.forEach(recount);
+    else for (let i = 0; i < rows.length; i++) recount(i);
     next = seal(parts);
   } else {
     const parts = {

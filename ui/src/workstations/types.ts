@@ -69,6 +69,8 @@ export interface WorkstationRow {
   hb: string;
   displays: readonly WorkstationDisplay[];
   enrollmentState: string;
+  /** The organisation the machine belongs to (the organisations dialog shows it); absent in test rows. */
+  organizationId?: string | null;
 }
 
 /** Colour names of the presentation rules (mapped to theme tones by the kit's Badge). */

@@ -1,9 +1,9 @@
-import { act, renderHook } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
+import { act, renderHook, waitFor } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../service/errors';
 import { workstationRow } from '../test/rows';
 import type { WorkstationRow, WorkstationStatus } from './types';
-import { useWorkstationList } from './useWorkstationList';
+import { useWorkstationList, type LoadRows } from './useWorkstationList';
 
 function deferred<T>(): { promise: Promise<T>; resolve: (v: T) => void; reject: (e: unknown) => void } {
   let resolve!: (v: T) => void;
@@ -114,5 +114,103 @@ describe('useWorkstationList', () => {
     });
     expect(result.current.rows).toEqual([]);
     expect(result.current.error).toEqual({ message: 'Database unavailable.', code: null, status: null });
+  });
+
+  describe('a first load shown as its pages come in', () => {
+    // A load driven by the test: it hands on pages and reports progress when told, and ends when told.
+    function pagedLoad() {
+      const end = deferred<WorkstationRow[]>();
+      let hand!: (rows: WorkstationRow[], loaded: number, total: number) => void;
+      const load: LoadRows = (onProgress, onRows) => {
+        hand = (rows, loaded, total) => {
+          onRows?.(rows);
+          onProgress?.(loaded, total);
+        };
+        return end.promise;
+      };
+      return {
+        load,
+        end,
+        hand: (rows: WorkstationRow[], loaded: number, total: number) => hand(rows, loaded, total),
+      };
+    }
+
+    it('shows the first page at once and the rest a few times a second, then the whole list', async () => {
+      vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'performance'] });
+      try {
+        const paged = pagedLoad();
+        const { result } = renderHook(() => useWorkstationList(paged.load));
+        let done!: Promise<void>;
+        act(() => {
+          done = result.current.reload();
+        });
+        act(() => paged.hand([workstationRow('1'), workstationRow('2')], 2, 6));
+        act(() => vi.advanceTimersByTime(0));
+        expect(result.current.rows.map((r) => r.id)).toEqual(['1', '2']);
+        expect(result.current.progress).toEqual({ loaded: 2, total: 6 });
+        // A push meanwhile applies to what is shown and to every later view of the list.
+        act(() => result.current.updateRows(setStatus('1', 'error')));
+        act(() => paged.hand([workstationRow('3')], 3, 6));
+        act(() => paged.hand([workstationRow('4')], 4, 6));
+        expect(result.current.rows).toHaveLength(2);
+        act(() => vi.advanceTimersByTime(250));
+        expect(statuses(result.current.rows)).toEqual([
+          '1:error',
+          '2:connected',
+          '3:connected',
+          '4:connected',
+        ]);
+        expect(result.current.progress).toEqual({ loaded: 4, total: 6 });
+        await act(async () => {
+          paged.end.resolve(['1', '2', '3', '4', '5', '6'].map((id) => workstationRow(id)));
+          await done;
+        });
+        expect(statuses(result.current.rows).slice(0, 2)).toEqual(['1:error', '2:connected']);
+        expect(result.current.rows).toHaveLength(6);
+        expect(result.current.progress).toBeNull();
+      } finally {
+        vi.useRealTimers();
+      }
+    });
+
+    it('takes the rows away again when the load fails, and a later reload shows only whole lists', async () => {
+      const first = pagedLoad();
+      const second = pagedLoad();
+      const loads = [first, second];
+      const { result } = renderHook(() => useWorkstationList((p, r) => loads.shift()!.load(p, r)));
+      let done!: Promise<void>;
+      act(() => {
+        done = result.current.reload();
+      });
+      act(() => first.hand([workstationRow('1')], 1, 3));
+      await waitFor(() => expect(result.current.rows).toHaveLength(1));
+      await act(async () => {
+        first.end.reject(new Error('Page 2 failed.'));
+        await done;
+      });
+      expect(result.current.rows).toEqual([]);
+      expect(result.current.error?.message).toBe('Page 2 failed.');
+
+      act(() => {
+        done = result.current.reload();
+      });
+      await act(async () => {
+        second.end.resolve([workstationRow('1'), workstationRow('2')]);
+        await done;
+      });
+      const third = pagedLoad();
+      loads.push(third);
+      act(() => {
+        done = result.current.reload();
+      });
+      act(() => third.hand([workstationRow('9')], 1, 3));
+      await waitFor(() => expect(result.current.progress).toEqual({ loaded: 1, total: 3 }));
+      expect(result.current.rows.map((r) => r.id)).toEqual(['1', '2']);
+      await act(async () => {
+        third.end.resolve([workstationRow('9')]);
+        await done;
+      });
+      expect(result.current.rows.map((r) => r.id)).toEqual(['9']);
+    });
   });
 });

@@ -207,4 +207,11 @@ describe('buildAttentionAlerts', () => {
       { kind: 'breakActive', severity: 'info', title: '1 employee is on a break', body: 'VM-2' },
     ]);
   });
+
+  it('names people on break in the list order, whatever order the break state holds them in', () => {
+    const rows = ['1', '2', '3', '4'].map((id) => row(id));
+    const breaks = { '4': onBreak('4'), '2': onBreak('2'), '3': onBreak('3') };
+    const [alert] = buildAttentionAlerts(inputs({ rows, breaks }));
+    expect(alert?.body).toBe('Emp 2, Emp 3, Emp 4');
+  });
 });

@@ -3,6 +3,7 @@
 
 import type { BreakStateByWorkstation, LiveStatus } from '../../realtime/types';
 import type { PendingInstall } from '../../workstations/types';
+import { rowIndexById, rowWithId } from '../../workstations/rowIndex';
 import { estateTally, firstRows, statusCount } from '../../workstations/tally';
 import type { LockedWorkstation, MaintenanceWorkstation } from '../types';
 
@@ -61,18 +62,6 @@ function personName(row: AlertRow): string {
   return row.employee || row.vm;
 }
 
-// Rows by id, built once per list and only when an entry needs a name.
-const rowsById = new WeakMap<readonly AlertRow[], Map<string, AlertRow>>();
-
-function rowById(rows: readonly AlertRow[], id: string): AlertRow | undefined {
-  let byId = rowsById.get(rows);
-  if (!byId) {
-    byId = new Map(rows.map((row) => [row.id, row]));
-    rowsById.set(rows, byId);
-  }
-  return byId.get(id);
-}
-
 /** "A, B, C and 2 more" for `count` rows of which only the first three are read. */
 function machineList(rows: readonly AlertRow[], match: (row: AlertRow) => boolean, count: number): string {
   const names = firstRows(rows, match, 3).map((row) => row.vm);
@@ -85,7 +74,7 @@ export function buildAttentionAlerts(inputs: AlertInputs): AttentionAlert[] {
   const tally = estateTally(rows);
   // People first: the row's employee, else its machine, else what the entry itself says.
   const entryName = (entry: { virtualMachineId: string; employeeName?: string | null }): string => {
-    const row = rowById(rows, entry.virtualMachineId);
+    const row = rowWithId(rows, entry.virtualMachineId);
     if (row) return personName(row);
     return entry.employeeName || entry.virtualMachineId;
   };
@@ -130,16 +119,20 @@ export function buildAttentionAlerts(inputs: AlertInputs): AttentionAlert[] {
     add('maintenanceMode', 'warning', title, nameList(maintenance));
   }
 
-  // Breaks of machines outside the list are not shown: nobody could act on them here.
-  const overstaying: string[] = [];
-  const onBreak: string[] = [];
-  if (Object.values(inputs.breaks).some((state) => state?.onBreak)) {
-    for (const row of rows) {
-      const state = inputs.breaks[row.id];
-      if (!state?.onBreak) continue;
-      (state.activeBreakIsOverstay ? overstaying : onBreak).push(personName(row));
-    }
+  // Breaks of machines outside the list are not shown: nobody could act on them here. Named in list
+  // order, found through the rows' index rather than by going over every row.
+  const index = rowIndexById(rows);
+  const breaking: { at: number; row: AlertRow; overstay: boolean }[] = [];
+  for (const [id, state] of Object.entries(inputs.breaks)) {
+    if (!state?.onBreak) continue;
+    const at = index.get(id);
+    const row = at === undefined ? undefined : rows[at];
+    if (at === undefined || row?.id !== id) continue;
+    breaking.push({ at, row, overstay: Boolean(state.activeBreakIsOverstay) });
   }
+  breaking.sort((a, b) => a.at - b.at);
+  const overstaying = breaking.filter((b) => b.overstay).map((b) => personName(b.row));
+  const onBreak = breaking.filter((b) => !b.overstay).map((b) => personName(b.row));
   if (overstaying.length > 0) {
     const title = plural(
       overstaying.length,

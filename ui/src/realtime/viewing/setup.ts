@@ -3,6 +3,7 @@
 //   const media = await openViewingMedia(ticket, { onStream, onConnectionLost, ... }, () => closed);
 //   if (media) video.srcObject = ...; // null: the owner went away meanwhile
 
+import { askLowDelay } from './lowDelay';
 import type { HubConnection } from '@microsoft/signalr';
 import { buildHubConnection } from '../hubConnection';
 import { CandidateQueue, normaliseCandidate } from './candidates';
@@ -87,6 +88,7 @@ export async function openViewingMedia(
 
   let streamHanded = false;
   peer.ontrack = (event) => {
+    if (event.track.kind === 'video') askLowDelay(event.receiver);
     const stream = event.streams[0] ?? new MediaStream([event.track]);
     // Audio and video share one stream from the agent; the owner hears of it once.
     if (streamHanded) return;
