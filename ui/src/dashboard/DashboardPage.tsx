@@ -1,10 +1,12 @@
 // The console's home: greeting, counters, the administrator's card, fleet activity, what needs
 // attention, the searchable machine grid and the rule-based insights.
-import { useDeferredValue, useEffect, useMemo, useState, type ReactElement } from 'react';
+import { useCallback, useDeferredValue, useEffect, useMemo, useState, type ReactElement } from 'react';
 import { NoAccess } from '../kit/NoAccess';
 import { useRequestGuard } from '../kit/useRequestGuard';
 import { useEstate, useFrameSession, useLiveStatus, useNavigation } from '../frame/hooks';
 import { estateHealth } from '../workstations/health';
+import { requestDetails } from '../workstations/detailsLink';
+import type { WorkstationRow } from '../workstations/types';
 import { AdminCard } from './AdminCard';
 import { loadWeekActivitySummary, type ActivitySummary } from './api';
 import { Counters } from './Counters';
@@ -24,7 +26,8 @@ export function DashboardPage(): ReactElement {
   const { rows, error, openStreamWindow } = useEstate();
   const { liveStatus } = useLiveStatus();
   // The grid follows the typing a beat behind, so a key never waits for the cards.
-  const searchText = useDeferredValue(useNavigation().searchText);
+  const { searchText: typed, allowedSections, goToSection } = useNavigation();
+  const searchText = useDeferredValue(typed);
   const term = estateSearchTerm(searchText);
   const [summary, setSummary] = useState<ActivitySummary | null>(null);
   const guard = useRequestGuard();
@@ -44,6 +47,16 @@ export function DashboardPage(): ReactElement {
   const health = useMemo(() => estateHealth(rows, liveStatus), [rows, liveStatus]);
   const insights = useMemo(() => buildInsights(rows), [rows]);
   const matching = useFilteredRows(rows, (row) => matchesEstateTerm(row, term), [term]);
+  // A machine that needs attention is in error, stopped or out of date, so a stream window could only
+  // refuse: its drawer, with its status, activity and actions, is where it is looked into.
+  const canOpenDetails = allowedSections.includes('vms');
+  const openDetails = useCallback(
+    (row: WorkstationRow): void => {
+      goToSection('vms');
+      requestDetails(row.id);
+    },
+    [goToSection],
+  );
 
   // Figures built from a refused list would be zeros that mean nothing.
   if (error?.status === 403 && rows.length === 0) {
@@ -66,7 +79,7 @@ export function DashboardPage(): ReactElement {
           rows={rows}
           count={figures.needsAttention}
           stillConnecting={figures.stillConnecting}
-          onOpen={openStreamWindow}
+          onOpen={canOpenDetails ? openDetails : null}
         />
       </div>
       <VmGrid rows={matching} search={searchText} onView={openStreamWindow} />
