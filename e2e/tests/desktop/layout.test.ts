@@ -173,6 +173,10 @@ describe('layout (desktop host)', () => {
         expect
           .soft(hidesBehind(await page.evaluate(seeThroughProbe('[aria-label="Emoji"]'))), 'emoji picker')
           .toBe(true);
+        // The emoji are drawn in the colour font the console ships, not as empty boxes.
+        expect
+          .soft(await page.evaluate(LOADED_FONTS), 'fonts with the emoji picker open')
+          .toContain('Twemoji');
         await page.keyboard.press('Escape');
 
         const footnotes = ['dashboard accounts', 'can sign in', 'access revoked', 'tenants'];
