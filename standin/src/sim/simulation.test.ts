@@ -55,7 +55,14 @@ describe('simulation', () => {
   });
 
   it('keeps the estate alive over a simulated hour: a steady share online, hiccups that pass, the demo machines up', () => {
-    const all = { breaks: true, violations: true, messages: true, media: true, tolvane: true, installs: true };
+    const all = {
+      breaks: true,
+      violations: true,
+      messages: true,
+      media: true,
+      tolvane: true,
+      installs: true,
+    };
     const sim = new Simulation(() => server.ctx, seededRandom(7));
     sim.setPaused(all);
     const walk = allVms(server.ctx.db).filter(
@@ -88,7 +95,9 @@ describe('simulation', () => {
     // Reconnecting is a passing state: it settles within two ticks.
     expect(longestHiccup).toBeLessThanOrEqual(2);
     // The estate keeps its mix of statuses rather than settling on one.
-    expect([...seen]).toEqual(expect.arrayContaining(['Online', 'Reconnecting', 'Offline', 'Error', 'AgentStopped']));
+    expect([...seen]).toEqual(
+      expect.arrayContaining(['Online', 'Reconnecting', 'Offline', 'Error', 'AgentStopped']),
+    );
     expect(walk.length).toBeGreaterThan(20);
   });
 
