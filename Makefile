@@ -26,9 +26,10 @@ bench: setup
 ui: setup
 	@BUILD=$(BUILD) scripts/build-ui
 
+# The program only: a first `make run` does not wait for the unit tests to compile.
 host: ui
 	cmake -S host -B $(HOST_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build $(HOST_BUILD) -j$(JOBS)
+	cmake --build $(HOST_BUILD) -j$(JOBS) --target orvalis
 
 standin: setup
 	npm run start -w standin
@@ -41,6 +42,7 @@ format: setup
 	find host -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 test-host: host
+	cmake --build $(HOST_BUILD) -j$(JOBS)
 	ctest --test-dir $(HOST_BUILD) --output-on-failure -j$(JOBS)
 
 # A Debian package of the desktop program, in $(HOST_BUILD)/package.

@@ -217,3 +217,113 @@ export const PAGE_PROBE = `(() => {
     main.innerText.replace(/\\s+/g, ' ').trim().slice(0, 100);
   return { width, overflow, outside, lostHeadings, headings: headings.length, shows };
 })()`;
+
+/**
+ * The cells of the named columns, and every button of the last one, that are not fully in view in the
+ * rows on screen: outside the table's scrolling box or the window, or covered by something else (a
+ * pinned column drawn over them). One line each: the row's first cell, the column, what went wrong.
+ */
+export const columnsProbe = (table: string, columns: readonly string[]): string => `(() => {
+  const table = document.querySelector('table[aria-label=${JSON.stringify(table)}]');
+  if (!table) throw new Error('no table ' + ${JSON.stringify(table)});
+  const wanted = ${JSON.stringify(columns)};
+  const heads = [...table.querySelectorAll('thead th')].map((th) => th.textContent.trim().toLowerCase());
+  const box = table.parentElement.getBoundingClientRect();
+  const width = document.documentElement.clientWidth;
+  const height = document.documentElement.clientHeight;
+  const problems = [];
+  const seen = (el, what) => {
+    const r = el.getBoundingClientRect();
+    if (r.width < 1 || r.height < 1) return problems.push(what + ': not drawn');
+    if (r.left < Math.max(box.left, 0) - 0.5 || r.right > Math.min(box.right, width) + 0.5)
+      return problems.push(what + ': outside [' + Math.round(r.left) + '..' + Math.round(r.right) + ']');
+    const top = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+    if (top && !el.contains(top) && !top.contains(el)) problems.push(what + ': covered');
+  };
+  let rows = 0;
+  for (const tr of table.querySelectorAll('tbody tr')) {
+    if (tr.cells.length < 2) continue;
+    const r = tr.getBoundingClientRect();
+    if (r.top < 0 || r.bottom > height) continue;
+    rows += 1;
+    const name = tr.cells[0].textContent.trim().slice(0, 24) || tr.cells[1].textContent.trim().slice(0, 24);
+    for (const column of wanted) {
+      const index = heads.indexOf(column.toLowerCase());
+      if (index < 0) { problems.push('no column ' + column); continue; }
+      const cell = tr.cells[index];
+      if (index === tr.cells.length - 1) {
+        for (const b of cell.querySelectorAll('button')) seen(b, name + ' / ' + (b.getAttribute('aria-label') || b.textContent.trim()));
+      } else {
+        seen(cell.firstElementChild || cell, name + ' / ' + column);
+      }
+    }
+  }
+  if (rows === 0) problems.push('no row in view');
+  return problems;
+})()`;
+
+/**
+ * The open workstation drawer's tabs and panels: tabs the strip does not show in full, panels of other
+ * tabs that still take room, and any gap between the strip and the open tab's panel.
+ */
+export const DRAWER_TABS_PROBE = `(() => {
+  const drawer = [...document.querySelectorAll('[role="dialog"]')].find((d) => d.querySelector('[role="tablist"]'));
+  if (!drawer) throw new Error('no drawer with tabs');
+  const strip = drawer.querySelector('[role="tablist"]');
+  const s = strip.getBoundingClientRect();
+  const d = drawer.getBoundingClientRect();
+  const problems = [];
+  for (const tab of strip.querySelectorAll('[role="tab"]')) {
+    const r = tab.getBoundingClientRect();
+    if (r.width < 1 || r.left < Math.max(s.left, d.left) - 0.5 || r.right > Math.min(s.right, d.right) + 0.5 ||
+        r.bottom > s.bottom + 0.5)
+      problems.push('tab ' + tab.textContent.trim() + ' cut off [' + Math.round(r.left) + '..' + Math.round(r.right) + ']');
+  }
+  for (const panel of drawer.querySelectorAll('[role="tabpanel"]')) {
+    const r = panel.getBoundingClientRect();
+    if (panel.hidden && r.height > 0) problems.push('hidden panel ' + panel.id + ' takes ' + Math.round(r.height) + ' px');
+    if (!panel.hidden && r.top - s.bottom > 1) problems.push('open panel starts ' + Math.round(r.top - s.bottom) + ' px below the tabs');
+  }
+  return problems;
+})()`;
+
+/**
+ * Counter tiles found by their footnotes: the label, the number and the footnote each on a line of its
+ * own, in that order, all inside the tile.
+ */
+export const tilesProbe = (footnotes: readonly string[]): string => `(() => {
+  const problems = [];
+  const leaves = [...document.querySelectorAll('main span')];
+  for (const foot of ${JSON.stringify(footnotes)}) {
+    const el = leaves.find((s) => s.textContent.trim() === foot);
+    if (!el) { problems.push(foot + ': no tile'); continue; }
+    const lines = [...el.parentElement.children];
+    const tile = el.closest('section').getBoundingClientRect();
+    const boxes = lines.map((l) => l.getBoundingClientRect());
+    boxes.forEach((b, i) => {
+      if (b.left < tile.left - 0.5 || b.right > tile.right + 0.5 || b.bottom > tile.bottom + 0.5)
+        problems.push(foot + ': line ' + (i + 1) + ' leaves the tile');
+      if (i > 0 && b.top < boxes[i - 1].bottom - 0.5) problems.push(foot + ': line ' + (i + 1) + ' runs into the one before');
+    });
+  }
+  return problems;
+})()`;
+
+/**
+ * How see-through the element found by `selector` is: its background's opacity, and whether it blurs
+ * what is behind it. A panel over content must be opaque or blurred, so the page's text does not mix
+ * with its own.
+ */
+export const seeThroughProbe = (selector: string): string => `(() => {
+  const el = document.querySelector(${JSON.stringify(selector)});
+  if (!el) throw new Error('nothing at ' + ${JSON.stringify(selector)});
+  const style = getComputedStyle(el);
+  const m = style.backgroundColor.match(/rgba?\\(([^)]+)\\)/);
+  const parts = m ? m[1].split(',').map(Number) : [0, 0, 0, 0];
+  const alpha = parts.length > 3 ? parts[3] : 1;
+  const filter = style.backdropFilter || style.webkitBackdropFilter || 'none';
+  return { alpha, blurred: filter !== 'none' && /blur/.test(filter) };
+})()`;
+
+/** A panel judged by `seeThroughProbe` that hides what is behind it. */
+export const hidesBehind = (r: { alpha: number; blurred: boolean }): boolean => r.alpha >= 0.999 || r.blurred;

@@ -6,6 +6,7 @@ import { shareStyleNonce } from './kit/styleNonce';
 // The console's typefaces ship with it (an offline machine still gets them); see config/README.md.
 import '@fontsource-variable/inter';
 import '@fontsource-variable/jetbrains-mono';
+import './kit/emojiFont.css';
 // The visual kit's tokens and base rules, once for every face.
 import './kit/theme.css';
 

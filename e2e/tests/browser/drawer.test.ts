@@ -1,6 +1,6 @@
 // The workstation drawer end to end: enrollment token, uninstall password, a device certificate that
 // really opens with its password, revoke after a confirmation, and Disconnect turning the row offline.
-// The drawer is checked with axe-core in both themes.
+// The drawer is checked with axe-core on every tab in both themes.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -40,10 +40,17 @@ describe('workstation drawer (browser)', () => {
         .grantPermissions(['clipboard-read', 'clipboard-write'], { origin: consoleUrl('/') });
       const drawer = await openDrawer(page, consoleUrl('/vms'), vm.name);
       await drawer.getByText('Monitoring System Active').waitFor();
-      for (const theme of ['light', 'dark'] as const) {
-        await applyTheme(page, theme);
-        expect(await seriousViolations(page, '[role="dialog"]'), theme).toEqual([]);
+      // Every tab, once it has loaded, in both themes.
+      for (const tab of await drawer.getByRole('tab').allTextContents()) {
+        await drawer.getByRole('tab', { name: tab, exact: true }).click();
+        const panel = drawer.locator('[role="tabpanel"]:not([hidden])');
+        await expect.poll(() => panel.innerText(), { timeout: 15_000 }).not.toMatch(/Loading/);
+        for (const theme of ['light', 'dark'] as const) {
+          await applyTheme(page, theme);
+          expect.soft(await seriousViolations(page, '[role="dialog"]'), `${tab} tab, ${theme}`).toEqual([]);
+        }
       }
+      await drawer.getByRole('tab', { name: 'Overview' }).click();
 
       await drawer.getByRole('button', { name: 'Generate enrollment token' }).click();
       await drawer.getByText(/^Enrollment token generated — expires /).waitFor();

@@ -55,6 +55,13 @@ describe('employee accounts (browser)', () => {
       await openEmployees(page, consoleUrl('/employees'));
       await accessibleInBothThemes(page, 'main');
 
+      // A machine's activity drawer: its long body scrolls from the keyboard too.
+      await page.getByRole('button', { name: 'Activity', exact: true }).first().click();
+      const activity = page.getByRole('dialog', { name: /^Activity of / });
+      await settled(activity);
+      await accessibleInBothThemes(page, '[role="dialog"]');
+      await page.keyboard.press('Escape');
+
       await page.getByRole('button', { name: 'Add employee' }).click();
       const dialog = page.getByRole('dialog', { name: 'Add employee' });
       await settled(dialog);

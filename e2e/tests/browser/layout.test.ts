@@ -1,6 +1,7 @@
 // The frame at every width: the top bar's controls stay inside the window, nothing scrolls the page
 // sideways, the top bar and the sidebar stay put while the page scrolls, and the machines table keeps
-// its actions in view from 1024 pixels up.
+// its actions in view from 1024 pixels up. Tables keep a row's status and actions in view, the
+// workstation drawer's tabs and the counter tiles lay out, and panels over content hide what is behind.
 import { describe, expect } from 'vitest';
 import type { Page } from 'playwright-core';
 import { settled } from '../../src/axe.ts';
@@ -16,6 +17,11 @@ import {
   restingPage,
   PAGE_WIDTHS,
   VM_TABLE_PROBE,
+  columnsProbe,
+  DRAWER_TABS_PROBE,
+  hidesBehind,
+  seeThroughProbe,
+  tilesProbe,
   type FrameReport,
   type TableReport,
 } from '../../src/layout.ts';
@@ -65,6 +71,103 @@ describe('layout (browser)', () => {
         expect(table.rows).toBeGreaterThan(0);
         expect(table.wrappedNames, `names at ${width}`).toEqual([]);
         if (width >= 1024) expect(table.hiddenActions, `actions at ${width}`).toEqual([]);
+      }
+    },
+  );
+
+  test(
+    'tables keep status and actions, the drawer its tabs, tiles their lines; panels over content hide it',
+    { timeout: 240_000 },
+    async ({ page, consoleUrl }) => {
+      const admin = await superAdmin();
+      await page.goto(consoleUrl('/'));
+      await submitSignIn(page, admin.email, admin.password);
+      await welcomed(page).waitFor();
+      const problems = (script: string) => page.evaluate(script) as Promise<string[]>;
+
+      for (const width of [1024, 1440]) {
+        await page.setViewportSize({ width, height: 900 });
+        await page.goto(consoleUrl('/vms'));
+        const machines = page.getByRole('table', { name: 'Virtual machines' });
+        await machines.getByRole('button', { name: 'Details' }).first().waitFor();
+        expect
+          .soft(
+            await problems(columnsProbe('Virtual machines', ['Status', 'Actions'])),
+            `machines at ${width}`,
+          )
+          .toEqual([]);
+        // The drawer: every tab in view, and the last tab's panel right under the strip.
+        await machines.getByRole('button', { name: 'Details' }).first().click();
+        const drawer = page.getByRole('dialog', { name: / details$/ });
+        await settled(drawer);
+        await drawer.getByRole('tab', { name: 'Report' }).click();
+        await drawer.locator('[role="tabpanel"]:not([hidden])').waitFor();
+        expect.soft(await problems(DRAWER_TABS_PROBE), `drawer at ${width}`).toEqual([]);
+        await page.screenshot({ path: layoutShot('browser', `drawer-report-${width}`) });
+        await page.keyboard.press('Escape');
+
+        await page.goto(consoleUrl('/employees'));
+        const accounts = page.getByRole('table', { name: 'Employee accounts' });
+        await accounts
+          .getByRole('button', { name: /^Delete / })
+          .first()
+          .waitFor();
+        expect
+          .soft(
+            await problems(columnsProbe('Employee accounts', ['Status', 'Actions'])),
+            `accounts at ${width}`,
+          )
+          .toEqual([]);
+        await accounts
+          .getByRole('button', { name: /^Manage / })
+          .first()
+          .click();
+        const manage = page.getByRole('dialog', { name: /^Manage / });
+        await settled(manage);
+        expect
+          .soft(
+            hidesBehind(await page.evaluate(seeThroughProbe('[role="dialog"]'))),
+            `manage drawer at ${width}`,
+          )
+          .toBe(true);
+        await page.keyboard.press('Escape');
+
+        await page.goto(consoleUrl('/recordings'));
+        const recordings = page.getByRole('table', { name: 'Recordings' });
+        await recordings
+          .getByRole('button', { name: /^Play / })
+          .first()
+          .waitFor({ timeout: 30_000 });
+        expect
+          .soft(await problems(columnsProbe('Recordings', ['Actions'])), `recordings at ${width}`)
+          .toEqual([]);
+        await page.screenshot({ path: layoutShot('browser', `recordings-${width}`) });
+      }
+
+      await page.goto(consoleUrl('/messages'));
+      await page
+        .getByRole('region', { name: /^Conversation with / })
+        .getByRole('button', { name: 'Insert emoji' })
+        .click();
+      await page
+        .getByRole('menu', { name: 'Emoji' })
+        .or(page.locator('[aria-label="Emoji"]'))
+        .first()
+        .waitFor();
+      expect
+        .soft(hidesBehind(await page.evaluate(seeThroughProbe('[aria-label="Emoji"]'))), 'emoji picker')
+        .toBe(true);
+      // The emoji are drawn in the colour font the console ships, not as empty boxes.
+      expect.soft(await page.evaluate(LOADED_FONTS), 'fonts with the emoji picker open').toContain('Twemoji');
+      await page.keyboard.press('Escape');
+
+      const footnotes = ['dashboard accounts', 'can sign in', 'access revoked', 'tenants'];
+      for (const width of [420, 1440]) {
+        await page.setViewportSize({ width, height: 900 });
+        await page.goto(consoleUrl('/admins'));
+        await page.getByText('dashboard accounts').waitFor();
+        expect.soft(await problems(tilesProbe(footnotes)), `administrators' tiles at ${width}`).toEqual([]);
+        await page.screenshot({ path: layoutShot('browser', `admins-${width}`) });
       }
     },
   );

@@ -1,5 +1,6 @@
 // The frame inside the desktop host's own engine, at the same widths and by the same rules as in the
-// browser: its older engine once let the top bar and the sidebar scroll away with the page.
+// browser: its older engine once let the top bar and the sidebar scroll away with the page. Tables,
+// the workstation drawer, counter tiles and panels over content are judged here as in the browser.
 import { describe, expect } from 'vitest';
 import { byRole, test } from '../../src/hostFixture.ts';
 import type { Page } from 'puppeteer-core';
@@ -13,6 +14,11 @@ import {
   PAGE_WIDTHS,
   restingPage,
   VM_TABLE_PROBE,
+  columnsProbe,
+  DRAWER_TABS_PROBE,
+  hidesBehind,
+  seeThroughProbe,
+  tilesProbe,
   type FrameReport,
   type TableReport,
 } from '../../src/layout.ts';
@@ -40,6 +46,25 @@ async function accessible(page: Page, what: string): Promise<void> {
     expect.soft(await violationsBy(evaluate, 'body'), `${what} in the ${theme} theme`).toEqual([]);
   }
 }
+
+const SETTLED = `Promise.all(document.getAnimations()
+  .filter((a) => a.effect && a.effect.getTiming().iterations !== Infinity)
+  .map((a) => a.finished.catch(() => undefined)))`;
+
+/** Clicks, as a pointer would, the first element at `selector` whose text (or label) starts with `text`. */
+async function clickText(page: Page, selector: string, text: string): Promise<void> {
+  const script = `[...document.querySelectorAll(${JSON.stringify(selector)})].find((el) =>
+    (el.getAttribute('aria-label') || el.textContent).trim().startsWith(${JSON.stringify(text)}))`;
+  await page.waitForFunction(script, { timeout: 30_000 });
+  // A drawer still sliding in has no point to click yet.
+  await page.evaluate(SETTLED);
+  const handle = (await page.evaluateHandle(script)).asElement();
+  if (!handle) throw new Error(`nothing at ${selector} reads ${text}`);
+  await handle.click();
+}
+
+const problems = (page: Page, script: string): Promise<string[]> =>
+  page.evaluate(script) as Promise<string[]>;
 
 async function clearViewport(page: Page): Promise<void> {
   const session = await page.target().createCDPSession();
@@ -86,6 +111,91 @@ describe('layout (desktop host)', () => {
       await clearViewport(page);
     }
   });
+
+  test(
+    'tables keep status and actions, the drawer its tabs, tiles their lines; panels over content hide it',
+    { timeout: 300_000 },
+    async ({ page }) => {
+      await signInAsSuper(page);
+      try {
+        for (const width of [1024, 1440]) {
+          await page.setViewport({ width, height: 900 });
+          await page.goto(`${APP_ORIGIN}/vms`);
+          await page.waitForSelector('table[aria-label="Virtual machines"] tbody button');
+          expect
+            .soft(
+              await problems(page, columnsProbe('Virtual machines', ['Status', 'Actions'])),
+              `machines at ${width}`,
+            )
+            .toEqual([]);
+          await clickText(page, 'table[aria-label="Virtual machines"] tbody button', 'Details');
+          await clickText(page, '[role="dialog"] [role="tab"]', 'Report');
+          await page.waitForSelector('[role="dialog"] [role="tabpanel"]:not([hidden])');
+          expect.soft(await problems(page, DRAWER_TABS_PROBE), `drawer at ${width}`).toEqual([]);
+          await page.screenshot({ path: layoutShot('desktop', `drawer-report-${width}`) });
+          await page.keyboard.press('Escape');
+
+          await page.goto(`${APP_ORIGIN}/employees`);
+          await page.waitForSelector('table[aria-label="Employee accounts"] button[aria-label^="Delete "]');
+          expect
+            .soft(
+              await problems(page, columnsProbe('Employee accounts', ['Status', 'Actions'])),
+              `accounts at ${width}`,
+            )
+            .toEqual([]);
+          await clickText(page, 'table[aria-label="Employee accounts"] button', 'Manage ');
+          await page.waitForSelector('[role="dialog"]');
+          await page.evaluate(SETTLED);
+          expect
+            .soft(
+              hidesBehind(await page.evaluate(seeThroughProbe('[role="dialog"]'))),
+              `manage drawer at ${width}`,
+            )
+            .toBe(true);
+          await page.keyboard.press('Escape');
+
+          await page.goto(`${APP_ORIGIN}/recordings`);
+          await page.waitForSelector(
+            'table[aria-label="Recordings"] button[aria-label^="Play recording from"]',
+            {
+              timeout: 30_000,
+            },
+          );
+          expect
+            .soft(await problems(page, columnsProbe('Recordings', ['Actions'])), `recordings at ${width}`)
+            .toEqual([]);
+          await page.screenshot({ path: layoutShot('desktop', `recordings-${width}`) });
+        }
+
+        await page.goto(`${APP_ORIGIN}/messages`);
+        await clickText(page, '[aria-label^="Conversation with"] button', 'Insert emoji');
+        await page.waitForSelector('[aria-label="Emoji"]');
+        expect
+          .soft(hidesBehind(await page.evaluate(seeThroughProbe('[aria-label="Emoji"]'))), 'emoji picker')
+          .toBe(true);
+        // The emoji are drawn in the colour font the console ships, not as empty boxes.
+        expect
+          .soft(await page.evaluate(LOADED_FONTS), 'fonts with the emoji picker open')
+          .toContain('Twemoji');
+        await page.keyboard.press('Escape');
+
+        const footnotes = ['dashboard accounts', 'can sign in', 'access revoked', 'tenants'];
+        for (const width of [420, 1440]) {
+          await page.setViewport({ width, height: 900 });
+          await page.goto(`${APP_ORIGIN}/admins`);
+          await page.waitForFunction(
+            `document.querySelector('main').innerText.includes('dashboard accounts')`,
+          );
+          expect
+            .soft(await problems(page, tilesProbe(footnotes)), `administrators' tiles at ${width}`)
+            .toEqual([]);
+          await page.screenshot({ path: layoutShot('desktop', `admins-${width}`) });
+        }
+      } finally {
+        await clearViewport(page);
+      }
+    },
+  );
 
   test('each page fits the window at 420, 1024 and 1440 px', { timeout: 600_000 }, async ({ page }) => {
     await signInAsSuper(page);

@@ -40,6 +40,9 @@ RenderPlan prepareWebEngine(const LaunchOptions& options, const EngineHost& syst
   // Secure: the page is a secure context (WebRTC, crypto). CORS-enabled: module scripts load from it.
   scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
   QWebEngineUrlScheme::registerScheme(scheme);
+  // The engine prints its graphics set-up at every start; QT_LOGGING_RULES, read after these rules,
+  // still turns it on ("qt.webenginecontext.info=true").
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 
   const QString flags = composeEngineFlags(
       {QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")), system.runsAsSuperuser()});

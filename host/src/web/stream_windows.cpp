@@ -1,14 +1,18 @@
 #include "web/stream_windows.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineView>
 #include <algorithm>
 
+#include "core/shell/window_placement.h"
 #include "web/app_page.h"
 
 namespace orvalis {
@@ -16,6 +20,8 @@ namespace orvalis {
 namespace {
 // A page that does not answer a close request (hung, or its renderer gone) must not keep its window.
 constexpr int kCloseAnswerMs = 3000;
+// Room for the window manager's title bar and borders, which are not known before the window shows.
+const QMargins kFrameAllowance(8, 40, 8, 8);
 }  // namespace
 
 StreamWindow::StreamWindow(std::unique_ptr<AppPage> page) : view_(new QWebEngineView(this)) {
@@ -87,6 +93,13 @@ void StreamWindows::open(const QString& machine, const QUrl& url) {
     if (windows_.value(machine).isNull()) windows_.remove(machine);
   });
   window->page()->load(url);
+  // On the screen under the pointer, whole: left to the window manager it can open partly off screen.
+  QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (screen) {
+    window->setGeometry(
+        placeOnScreen(window->size(), window->minimumSize(), screen->availableGeometry(), kFrameAllowance));
+  }
   window->show();
   window->bringForward();
 }

@@ -1,8 +1,10 @@
 import { describe, expect, it } from 'vitest';
-import { Simulation } from './simulation.ts';
+import { STEADY_VM_CODES, Simulation } from './simulation.ts';
 import { useTestServer } from '../testing/server.ts';
 import { runningBreaks } from '../breaks/store.ts';
 import { allVms } from '../workstations/store.ts';
+import { changeVmStatus } from '../workstations/events.ts';
+import { seededRandom } from '../seed/random.ts';
 
 const { server } = useTestServer();
 
@@ -52,19 +54,59 @@ describe('simulation', () => {
     server.ctx.hub.broadcast = real;
   });
 
-  it('changes one machine status along its transitions and keeps agents reporting', async () => {
-    const before = new Map(allVms(server.ctx.db).map((v) => [v.id, v.status]));
-    // At zero the first enrolled machine by name (DES-WS-01, online) takes its first transition.
+  it('keeps the estate alive over a simulated hour: a steady share online, hiccups that pass, the demo machines up', () => {
+    const all = {
+      breaks: true,
+      violations: true,
+      messages: true,
+      media: true,
+      tolvane: true,
+      installs: true,
+    };
+    const sim = new Simulation(() => server.ctx, seededRandom(7));
+    sim.setPaused(all);
+    const walk = allVms(server.ctx.db).filter(
+      (v) => v.enrollment_state === 'Enrolled' && !STEADY_VM_CODES.has(v.vm_code),
+    );
+    const start = Date.now() + 120_000;
+    const reconnectingFor = new Map<string, number>();
+    const shares: number[] = [];
+    const seen = new Set<string>();
+    let longestHiccup = 0;
+    // One tick every 10 seconds, as the service runs it.
+    for (let t = 0; t < 360; t++) {
+      const now = new Date(start + t * 10_000);
+      sim.tick(now);
+      const vms = allVms(server.ctx.db);
+      for (const v of vms) {
+        seen.add(v.status);
+        const n = v.status === 'Reconnecting' ? (reconnectingFor.get(v.id) ?? 0) + 1 : 0;
+        reconnectingFor.set(v.id, n);
+        longestHiccup = Math.max(longestHiccup, n);
+      }
+      if (t % 6 === 5) shares.push(vms.filter((v) => v.status === 'Online').length / vms.length);
+      expect(
+        vms.filter((v) => STEADY_VM_CODES.has(v.vm_code) && v.status !== 'Online').map((v) => v.vm_code),
+      ).toEqual([]);
+    }
+    // Sampled each minute, the connected share stays near the demo's own (17 of 28) and never collapses.
+    expect(Math.min(...shares)).toBeGreaterThanOrEqual(0.5);
+    expect(Math.max(...shares)).toBeLessThanOrEqual(0.8);
+    // Reconnecting is a passing state: it settles within two ticks.
+    expect(longestHiccup).toBeLessThanOrEqual(2);
+    // The estate keeps its mix of statuses rather than settling on one.
+    expect([...seen]).toEqual(
+      expect.arrayContaining(['Online', 'Reconnecting', 'Offline', 'Error', 'AgentStopped']),
+    );
+    expect(walk.length).toBeGreaterThan(20);
+  });
+
+  it('leaves a demo machine where the control API put it', () => {
+    const steady = allVms(server.ctx.db).find((v) => v.vm_code === 'VM-0001')!;
+    changeVmStatus(server.ctx, steady.id, 'Reconnecting');
     const sim = new Simulation(() => server.ctx, scripted([0]));
     sim.setPaused({ breaks: true });
-    const now = new Date(Date.now() + 60_000);
-    sim.tick(now);
-    const after = allVms(server.ctx.db);
-    const changed = after.filter((v) => v.status !== before.get(v.id));
-    expect(changed.map((v) => [v.name, before.get(v.id), v.status])).toEqual([
-      ['DES-WS-01', 'Online', 'Reconnecting'],
-    ]);
-    for (const v of after.filter((x) => x.status === 'Online'))
-      expect(v.last_seen_utc).toBe(now.toISOString());
+    for (let t = 0; t < 20; t++) sim.tick(new Date(Date.now() + 200_000 + t * 10_000));
+    expect(allVms(server.ctx.db).find((v) => v.id === steady.id)!.status).toBe('Reconnecting');
   });
 });

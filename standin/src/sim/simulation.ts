@@ -13,24 +13,35 @@ import { simulateFilterEvents } from '../tolvane/events.ts';
 import { sweepEvents } from '../tolvane/events-store.ts';
 import { simulateSoftwareChange } from '../installs/events.ts';
 
-// Where a machine's status goes next, with weights: mostly short hiccups that recover.
-const NEXT: Record<string, [string, number][]> = {
-  Online: [
-    ['Reconnecting', 6],
-    ['Offline', 2],
-    ['Error', 1],
-    ['AgentStopped', 1],
-  ],
+// How a connected machine goes down, with weights: mostly short hiccups that recover at once.
+const GOING_DOWN: [string, number][] = [
+  ['Reconnecting', 6],
+  ['Offline', 2],
+  ['Error', 1],
+  ['AgentStopped', 1],
+];
+// How a machine that is down comes back: a stopped agent or an offline machine connects first.
+const COMING_BACK: Record<string, string> = {
+  Offline: 'Connecting',
+  AgentStopped: 'Connecting',
+  Error: 'Online',
+};
+// Passing states settle on their own within a tick or two, as an agent's reconnect would.
+const SETTLING: Record<string, [string, number][]> = {
   Reconnecting: [
     ['Online', 8],
-    ['Offline', 2],
+    ['Offline', 1],
   ],
   Connecting: [['Online', 1]],
-  Offline: [['Connecting', 1]],
-  Error: [['Online', 1]],
-  AgentStopped: [['Connecting', 1]],
-  UpdateRequired: [['UpdateRequired', 1]],
 };
+const SETTLE_CHANCE = 0.6;
+/** The share of the estate the walk keeps connected: the demo's own mix (17 of 28). */
+export const ONLINE_SHARE = 0.6;
+/**
+ * The machines the demo's viewing scenarios rely on (the capability and consent mix): the walk leaves
+ * them alone, so only a test or the control API takes them off line.
+ */
+export const STEADY_VM_CODES = new Set(['VM-0001', 'VM-0002', 'VM-0004', 'VM-0005']);
 
 const RUNNING_BREAK_LIMIT = 4;
 const PLANNED_MINUTES = [5, 10, 15];
@@ -58,6 +69,8 @@ export class Simulation implements SimulationControl {
   };
   readonly clock = new SimClock();
   private timer: NodeJS.Timeout | null = null;
+  /** Ticks each machine has spent in a passing state so far. */
+  private readonly passing = new Map<string, number>();
 
   constructor(
     private readonly ctx: () => AppContext,
@@ -99,7 +112,10 @@ export class Simulation implements SimulationControl {
   tick(now = this.clock.now()): void {
     const ctx = this.ctx();
     this.heartbeat(ctx, now);
-    if (!this.paused.status && this.random() < 0.35) this.changeOneStatus(ctx, now);
+    if (!this.paused.status) {
+      this.settle(ctx, now);
+      if (this.random() < 0.35) this.changeOneStatus(ctx, now);
+    }
     if (!this.paused.breaks) this.moveBreaks(ctx, now);
     // Lock timers run on the server whatever else is paused: an employee must never stay locked past one.
     releaseDueLockouts(ctx, now);
@@ -134,13 +150,45 @@ export class Simulation implements SimulationControl {
     }));
   }
 
+  /** The machines the walk may move: enrolled, and not one the demo relies on. */
+  private walkable(ctx: AppContext): ReturnType<typeof allVms> {
+    return allVms(ctx.db).filter((v) => v.enrollment_state === 'Enrolled' && !STEADY_VM_CODES.has(v.vm_code));
+  }
+
+  /** Passing states settle by chance on their first tick and always on their second. */
+  private settle(ctx: AppContext, now: Date): void {
+    for (const vm of this.walkable(ctx)) {
+      const options = SETTLING[vm.status];
+      if (!options) {
+        this.passing.delete(vm.id);
+        continue;
+      }
+      const ticks = (this.passing.get(vm.id) ?? 0) + 1;
+      if (ticks < 2 && this.random() >= SETTLE_CHANCE) {
+        this.passing.set(vm.id, ticks);
+        continue;
+      }
+      this.passing.delete(vm.id);
+      changeVmStatus(ctx, vm.id, this.pick(options), now);
+    }
+  }
+
+  /**
+   * One machine changes status, leaning back towards the estate's usual share online: above it a
+   * connected machine goes down, below it one that is down comes back (an agent needing an update stays so).
+   */
   private changeOneStatus(ctx: AppContext, now: Date): void {
-    const vms = allVms(ctx.db).filter((v) => v.enrollment_state === 'Enrolled');
+    const vms = this.walkable(ctx);
     if (vms.length === 0) return;
-    const vm = vms[Math.floor(this.random() * vms.length)]!;
-    const options = NEXT[vm.status] ?? [['Online', 1]];
-    const next = this.pick(options);
-    if (next !== vm.status) changeVmStatus(ctx, vm.id, next, now);
+    const online = vms.filter((v) => v.status === 'Online');
+    const down = vms.filter((v) => v.status in COMING_BACK);
+    const target = Math.round(vms.length * ONLINE_SHARE);
+    const goDown = online.length > target || (online.length === target && this.random() < 0.5);
+    const from = goDown || down.length === 0 ? online : down;
+    if (from.length === 0) return;
+    const vm = from[Math.floor(this.random() * from.length)]!;
+    const next = vm.status === 'Online' ? this.pick(GOING_DOWN) : COMING_BACK[vm.status]!;
+    changeVmStatus(ctx, vm.id, next, now);
   }
 
   private moveBreaks(ctx: AppContext, now: Date): void {

@@ -179,12 +179,15 @@ function Tile({
   icon: ReactElement;
 }): ReactElement {
   return (
-    <Panel glass className={styles.tile}>
-      <span className={styles.tileLabel}>
-        {icon} {label}
-      </span>
-      <span className={styles.tileValue}>{value}</span>
-      <span className={styles.tileFoot}>{foot}</span>
+    <Panel glass flush>
+      <div className={styles.tileBody}>
+        <span className={styles.tileLabel}>
+          {icon}
+          {label}
+        </span>
+        <span className={styles.tileValue}>{value}</span>
+        <span className={styles.tileFoot}>{foot}</span>
+      </div>
     </Panel>
   );
 }

@@ -61,3 +61,25 @@ it('signs in from the sign-in page into the frame, and an expired session return
   expect(screen.queryByRole('navigation', { name: 'Sections' })).not.toBeInTheDocument();
   expect(hasSessionMarker()).toBe(false);
 });
+
+it('signs out to the console start, whatever section was open', async () => {
+  server.use(
+    http.post(api('/api/auth/login'), () =>
+      HttpResponse.json({ accessToken: makeToken({ role: 'SuperAdministrator', sub: 'a1' }) }),
+    ),
+    http.post(api('/api/auth/logout'), () => new HttpResponse(null, { status: 204 })),
+  );
+  window.history.replaceState(null, '', '/logs');
+  const user = userEvent.setup();
+  render(<AdminConsole store={createAdminSessionStore()} />);
+  await user.type(screen.getByLabelText('Email address'), 'mara@example.com');
+  await user.type(screen.getByLabelText('Password'), 'pw');
+  await user.click(screen.getByRole('button', { name: 'Sign In' }));
+  await screen.findByRole('navigation', { name: 'Sections' });
+  expect(window.location.pathname).toBe('/logs');
+
+  await user.click(screen.getAllByRole('button', { name: 'Profile menu' })[0]!);
+  await user.click(await screen.findByRole('menuitem', { name: /Sign Out/ }));
+  await screen.findByRole('button', { name: 'Sign In' });
+  await waitFor(() => expect(window.location.pathname).toBe('/'));
+});

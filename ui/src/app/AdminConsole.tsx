@@ -25,7 +25,12 @@ export function AdminConsole({
   const session = useAdminSessionGate(store);
   const enter = useCallback(() => store.enterSignedIn(), [store]);
   const setOwnRecord = useCallback((record: OwnAdministratorRecord) => store.setOwnRecord(record), [store]);
-  const signOut = useCallback(() => store.signOut(), [store]);
+  // Signed out, the address is the console's start again: the next person to sign in begins there,
+  // not on the section the last one left open.
+  const signOut = useCallback(async () => {
+    await store.signOut();
+    if (window.location.pathname !== '/') window.history.replaceState(null, '', '/');
+  }, [store]);
 
   // The page stays empty in the background colour while the session is restored.
   if (session.status === 'restoring') return <main aria-busy="true" />;

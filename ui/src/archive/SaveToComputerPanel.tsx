@@ -13,6 +13,7 @@ import { autostartGet, autostartSet } from '../host/commands';
 import { archiveSync, type ArchiveSync } from './engine';
 import { count, isOverdue, lastSavedText, panelColour } from './panelState';
 import { useArchiveSyncState } from './useArchiveSync';
+import { startAtSignInLabel } from '../host/platform';
 import styles from './SaveToComputerPanel.module.css';
 
 const BROWSER_STATUS_POLL_MS = 60_000;
@@ -155,7 +156,7 @@ export function SaveToComputerPanel({
                   void act(async () => setAutostart(await autostartSet(!autostart)), 'Could not change it.')
                 }
               />
-              Start with Windows (keeps saving in the background)
+              {startAtSignInLabel()} (keeps saving in the background)
             </label>
           )}
           {state.savedThisSession > 0 && (

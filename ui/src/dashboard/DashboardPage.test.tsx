@@ -9,6 +9,7 @@ import { ownRecord, renderInFrame, type FrameOverrides } from '../test/renderInF
 import { workstationRow } from '../test/rows';
 import type { LiveStatus } from '../realtime/types';
 import type { WorkstationRow } from '../workstations/types';
+import type { SectionId } from '../frame/sections';
 import { DashboardPage } from './DashboardPage';
 
 const server = startServiceServer();
@@ -27,18 +28,27 @@ interface PageSetup {
   searchText?: string;
   liveStatus?: LiveStatus;
   me?: OwnAdministratorRecord | null;
+  allowedSections?: SectionId[];
 }
 
-function renderPage(over: PageSetup = {}): { openStreamWindow: ReturnType<typeof vi.fn> } {
+function renderPage(over: PageSetup = {}): {
+  openStreamWindow: ReturnType<typeof vi.fn>;
+  goToSection: ReturnType<typeof vi.fn>;
+} {
   const openStreamWindow = vi.fn();
+  const goToSection = vi.fn();
   const frame: FrameOverrides = {
     session: { me: over.me === undefined ? me : over.me },
     estate: { rows: over.rows ?? [], error: over.error ?? null, openStreamWindow },
     live: { liveStatus: over.liveStatus ?? 'live' },
-    navigation: { searchText: over.searchText ?? '' },
+    navigation: {
+      searchText: over.searchText ?? '',
+      allowedSections: over.allowedSections ?? ['dashboard', 'vms'],
+      goToSection,
+    },
   };
   renderInFrame(<DashboardPage />, frame);
-  return { openStreamWindow };
+  return { openStreamWindow, goToSection };
 }
 
 function serveSummary(body: Record<string, unknown>, status = 200): { query: () => URLSearchParams | null } {
@@ -71,7 +81,7 @@ describe('DashboardPage', { timeout: 15_000 }, () => {
       row('5', 'offline'),
     ];
     const user = userEvent.setup();
-    const { openStreamWindow } = renderPage({ rows });
+    const { openStreamWindow, goToSection } = renderPage({ rows });
 
     expect(screen.getByRole('heading', { name: 'Welcome back, Ada' })).toBeInTheDocument();
     expect(screen.getByText(/· Here's how your estate is doing\.$/)).toBeInTheDocument();
@@ -107,8 +117,12 @@ describe('DashboardPage', { timeout: 15_000 }, () => {
     const attention = screen.getByRole('region', { name: 'Needs attention' });
     const items = within(attention).getAllByRole('button');
     expect(items.map((b) => b.textContent)).toEqual(['VM-3Person 3Agent Stopped', 'VM-4UnassignedError']);
+    // Such a machine cannot be watched: the item opens its drawer on the Virtual Machines page.
     await user.click(items[1]!);
-    expect(openStreamWindow).toHaveBeenCalledWith(rows[3]);
+    expect(goToSection).toHaveBeenCalledWith('vms');
+    expect(window.location.search).toBe(`?details=${rows[3]!.id}`);
+    expect(openStreamWindow).not.toHaveBeenCalled();
+    window.history.replaceState(null, '', '/');
 
     const intelligence = screen.getByRole('region', { name: 'System Intelligence' });
     expect(intelligence).toHaveTextContent('2 VMs need review');
@@ -162,6 +176,14 @@ describe('DashboardPage', { timeout: 15_000 }, () => {
     );
     expect(screen.getByText('1 connecting', { selector: '[data-tone]' })).toBeInTheDocument();
     expect(screen.getByRole('region', { name: 'System Intelligence' })).toHaveTextContent('1 connecting');
+  });
+
+  it('lists the machines needing attention without an action where there is no Virtual Machines page', () => {
+    serveSummary({ message: 'none' }, 500);
+    renderPage({ rows: [row('1', 'error')], allowedSections: ['dashboard'] });
+    const attention = screen.getByRole('region', { name: 'Needs attention' });
+    expect(attention).toHaveTextContent('VM-1');
+    expect(within(attention).queryByRole('button')).not.toBeInTheDocument();
   });
 
   it('says which search found nothing', () => {

@@ -1,10 +1,12 @@
 // The console's home: greeting, counters, the administrator's card, fleet activity, what needs
 // attention, the searchable machine grid and the rule-based insights.
-import { useEffect, useMemo, useState, type ReactElement } from 'react';
+import { useCallback, useEffect, useMemo, useState, type ReactElement } from 'react';
 import { NoAccess } from '../kit/NoAccess';
 import { useRequestGuard } from '../kit/useRequestGuard';
 import { useEstate, useFrameSession, useLiveStatus, useNavigation } from '../frame/hooks';
 import { estateHealth } from '../workstations/health';
+import { requestDetails } from '../workstations/detailsLink';
+import type { WorkstationRow } from '../workstations/types';
 import { AdminCard } from './AdminCard';
 import { loadWeekActivitySummary, type ActivitySummary } from './api';
 import { Counters } from './Counters';
@@ -32,7 +34,7 @@ export function DashboardPage(): ReactElement {
   const { liveStatus } = useLiveStatus();
   // Filtered in the key's own render: the search texts are kept beside the list, a longer term only
   // narrows the cards shown before, and only the cards on screen are drawn.
-  const { searchText } = useNavigation();
+  const { searchText, allowedSections, goToSection } = useNavigation();
   const term = estateSearchTerm(searchText);
   const [summary, setSummary] = useState<ActivitySummary | null>(null);
   const guard = useRequestGuard();
@@ -58,6 +60,16 @@ export function DashboardPage(): ReactElement {
     [term],
     narrowsEstateTerm,
   );
+  // A machine that needs attention is in error, stopped or out of date, so a stream window could only
+  // refuse: its drawer, with its status, activity and actions, is where it is looked into.
+  const canOpenDetails = allowedSections.includes('vms');
+  const openDetails = useCallback(
+    (row: WorkstationRow): void => {
+      goToSection('vms');
+      requestDetails(row.id);
+    },
+    [goToSection],
+  );
 
   // Figures built from a refused list would be zeros that mean nothing.
   if (error?.status === 403 && rows.length === 0) {
@@ -80,7 +92,7 @@ export function DashboardPage(): ReactElement {
           rows={rows}
           count={figures.needsAttention}
           stillConnecting={figures.stillConnecting}
-          onOpen={openStreamWindow}
+          onOpen={canOpenDetails ? openDetails : null}
         />
       </div>
       <VmGrid rows={matching} search={searchText} onView={openStreamWindow} />

@@ -1,4 +1,5 @@
-// The machines in error, with a stopped agent or needing an update: the first six, each opening its stream.
+// The machines in error, with a stopped agent or needing an update: the first six, each opening the
+// machine's drawer (where the administrator may open it).
 import type { ReactElement } from 'react';
 import { statusColour, statusLabel } from '../workstations/status';
 import type { WorkstationRow } from '../workstations/types';
@@ -14,7 +15,8 @@ export interface NeedsAttentionProps {
   /** How many rows need attention (the dashboard's figure); only the first six are looked for. */
   count: number;
   stillConnecting: number;
-  onOpen: (row: WorkstationRow) => void;
+  /** Opens the machine's drawer; null where the administrator has no Virtual Machines page. */
+  onOpen: ((row: WorkstationRow) => void) | null;
 }
 
 export function NeedsAttention({ rows, count, stillConnecting, onOpen }: NeedsAttentionProps): ReactElement {
@@ -37,20 +39,39 @@ export function NeedsAttention({ rows, count, stillConnecting, onOpen }: NeedsAt
         <ul className={styles.list}>
           {troubled.map((row) => (
             <li key={row.id}>
-              <button type="button" className={styles.item} onClick={() => onOpen(row)}>
-                <span className={`${styles.dot} ${styles[statusColour(row.status)]}`} aria-hidden="true" />
-                <span className={styles.names}>
-                  <span className={styles.vm}>{row.vm}</span>
-                  <span className={styles.employee}>{row.employee || 'Unassigned'}</span>
-                </span>
-                <span className={`${styles.status} ${styles[statusColour(row.status)]}`}>
-                  {statusLabel(row.status)}
-                </span>
-              </button>
+              {onOpen ? (
+                <button
+                  type="button"
+                  className={styles.item}
+                  title="Open this machine's details"
+                  onClick={() => onOpen(row)}
+                >
+                  <ItemText row={row} />
+                </button>
+              ) : (
+                <div className={styles.item}>
+                  <ItemText row={row} />
+                </div>
+              )}
             </li>
           ))}
         </ul>
       )}
     </section>
+  );
+}
+
+function ItemText({ row }: { row: WorkstationRow }): ReactElement {
+  return (
+    <>
+      <span className={`${styles.dot} ${styles[statusColour(row.status)]}`} aria-hidden="true" />
+      <span className={styles.names}>
+        <span className={styles.vm}>{row.vm}</span>
+        <span className={styles.employee}>{row.employee || 'Unassigned'}</span>
+      </span>
+      <span className={`${styles.status} ${styles[statusColour(row.status)]}`}>
+        {statusLabel(row.status)}
+      </span>
+    </>
   );
 }

@@ -1,5 +1,5 @@
 // "Employee accounts & GitHub Guard": the portal logins, with creation, management and deletion.
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import type { ReactElement } from 'react';
 import { Settings2, Trash2, UserPlus } from 'lucide-react';
 import { Badge, toneOfColour } from '../kit/Badge';
@@ -10,6 +10,7 @@ import { useCapabilityCheck } from '../frame/hooks';
 import { Panel } from '../kit/Panel';
 import { useReadOnly } from '../kit/readOnly';
 import { failureText } from '../kit/failure';
+import { useColumnFold } from '../kit/useColumnFold';
 import { useRequestGuard } from '../kit/useRequestGuard';
 import { ApiError } from '../service/errors';
 import type { WorkstationRow } from '../workstations/types';
@@ -49,6 +50,9 @@ export function AccountsPanel({ rows, role }: AccountsPanelProps): ReactElement 
   const { capabilities } = useCapabilityCheck();
   const readOnly = useReadOnly();
   const [state, setState] = useState<ListState>({ kind: 'loading' });
+  // Last sign-in, then the machine, give way before the actions leave the panel.
+  const tableBox = useRef<HTMLDivElement>(null);
+  useColumnFold(tableBox, 2, state);
   const [adding, setAdding] = useState(false);
   const [managing, setManaging] = useState<string | null>(null);
   const [deleting, setDeleting] = useState<EmployeeAccount | null>(null);
@@ -107,62 +111,64 @@ export function AccountsPanel({ rows, role }: AccountsPanelProps): ReactElement 
           </p>
         </div>
       ) : (
-        <DataTable
-          label="Employee accounts"
-          columns={COLUMNS}
-          rows={accounts}
-          rowKey={(a) => a.id}
-          loadingLabel="Loading accounts"
-          empty={null}
-          renderCells={(a) => (
-            <>
-              <td>
-                <div className={styles.person}>
-                  <span className={styles.avatar} aria-hidden="true">
-                    {accountInitials(a.displayName)}
-                  </span>
-                  <span className={styles.personText}>
-                    <span className={styles.name}>{a.displayName}</span>
-                    <span className={styles.muted}>{a.email}</span>
-                  </span>
-                </div>
-              </td>
-              <td>
-                <Badge tone={toneOfColour(accountStatusColour(a.status))} dot>
-                  {accountStatusLabel(a.status)}
-                </Badge>
-                {a.mustChangePassword && <span className={styles.tempNote}>temp password</span>}
-              </td>
-              <td>{machineLabel(a, rows)}</td>
-              <td>{lastSignIn(a.lastLoginUtc)}</td>
-              <td>
-                <div className={styles.rowActions}>
-                  <Button
-                    size="sm"
-                    icon={<Settings2 size={14} />}
-                    aria-label={`Manage ${a.displayName}`}
-                    onClick={() => setManaging(a.id)}
-                  >
-                    Manage
-                  </Button>
-                  {manager && (
+        <div ref={tableBox} className={styles.accountsTable}>
+          <DataTable
+            label="Employee accounts"
+            columns={COLUMNS}
+            rows={accounts}
+            rowKey={(a) => a.id}
+            loadingLabel="Loading accounts"
+            empty={null}
+            renderCells={(a) => (
+              <>
+                <td>
+                  <div className={styles.person}>
+                    <span className={styles.avatar} aria-hidden="true">
+                      {accountInitials(a.displayName)}
+                    </span>
+                    <span className={styles.personText}>
+                      <span className={styles.name}>{a.displayName}</span>
+                      <span className={styles.muted}>{a.email}</span>
+                    </span>
+                  </div>
+                </td>
+                <td>
+                  <Badge tone={toneOfColour(accountStatusColour(a.status))} dot>
+                    {accountStatusLabel(a.status)}
+                  </Badge>
+                  {a.mustChangePassword && <span className={styles.tempNote}>temp password</span>}
+                </td>
+                <td>{machineLabel(a, rows)}</td>
+                <td>{lastSignIn(a.lastLoginUtc)}</td>
+                <td>
+                  <div className={styles.rowActions}>
                     <Button
                       edits
                       size="sm"
-                      variant="dangerSubtle"
-                      icon={<Trash2 size={14} />}
-                      title={`Delete ${a.displayName}`}
-                      aria-label={`Delete ${a.displayName}`}
-                      onClick={() => setDeleting(a)}
+                      icon={<Settings2 size={14} />}
+                      aria-label={`Manage ${a.displayName}`}
+                      onClick={() => setManaging(a.id)}
                     >
-                      Delete
+                      Manage
                     </Button>
-                  )}
-                </div>
-              </td>
-            </>
-          )}
-        />
+                    {manager && (
+                      <Button
+                        size="sm"
+                        variant="dangerSubtle"
+                        icon={<Trash2 size={14} />}
+                        title={`Delete ${a.displayName}`}
+                        aria-label={`Delete ${a.displayName}`}
+                        onClick={() => setDeleting(a)}
+                      >
+                        Delete
+                      </Button>
+                    )}
+                  </div>
+                </td>
+              </>
+            )}
+          />
+        </div>
       )}
 
       <AddEmployeeDialog open={adding} rows={rows} onCreated={load} onClose={() => setAdding(false)} />

@@ -95,7 +95,9 @@ function ActivityBody({ row }: { row: WorkstationRow }): ReactElement {
                     <span className={styles.name}>
                       {e.eventType ? eventTypeLabel(e.eventType) || e.eventType : 'Event'}
                     </span>
-                    <Badge tone={ok ? 'success' : 'danger'}>{e.result}</Badge>
+                    <Badge tone={ok ? 'success' : 'danger'} className={ok ? undefined : styles.failedResult}>
+                      {e.result}
+                    </Badge>
                   </div>
                   <dl className={styles.eventFacts}>
                     <div>

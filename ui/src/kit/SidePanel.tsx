@@ -35,7 +35,10 @@ export function SidePanel({ open, title, width = 460, onClose, children }: SideP
             className={styles.close}
             onClick={onClose}
           />
-          <div className={styles.body}>{children}</div>
+          {/* Focusable, so a long body with nothing focusable in it still scrolls from the keyboard. */}
+          <div className={styles.body} tabIndex={0} role="region" aria-label={title}>
+            {children}
+          </div>
         </Dialog.Content>
       </Dialog.Portal>
     </Dialog.Root>

@@ -10,6 +10,7 @@ import { useRetentionOverview } from '../retention/useRetentionOverview';
 import { Badge } from '../kit/Badge';
 import { Button, IconButton } from '../kit/Button';
 import { DataTable } from '../kit/DataTable';
+import { useColumnFold } from '../kit/useColumnFold';
 import { DestructiveActionDialog } from '../kit/DestructiveActionDialog';
 import { EmptyState } from '../kit/EmptyState';
 import { NoticeStrip, type Notice } from '../kit/NoticeStrip';
@@ -58,6 +59,8 @@ export function RecordingsList({ vmId, employee }: RecordingsListProps): ReactEl
     list;
   const [notice, setNotice] = useState<Notice | null>(null);
   const [deleting, setDeleting] = useState<Recording | null>(null);
+  const tableBox = useRef<HTMLDivElement>(null);
+  useColumnFold(tableBox, 1, items);
 
   // Playback: one address at a time, released when the player closes or the list goes.
   const [playing, setPlaying] = useState<Recording | null>(null);
@@ -208,63 +211,70 @@ export function RecordingsList({ vmId, employee }: RecordingsListProps): ReactEl
           text="Recordings appear here once the agent uploads them (enable Screen Recording in Policies)."
         />
       ) : (
-        <DataTable
-          label="Recordings"
-          columns={canDelete ? COLUMNS : COLUMNS.slice(1)}
-          rows={items}
-          rowKey={(r) => r.id}
-          loadingLabel="Loading recordings"
-          empty={null}
-          rowClassName={(r) =>
-            playing?.id === r.id ? styles.rowPlaying : selected.has(r.id) ? styles.rowSelected : undefined
-          }
-          renderCells={(r) => {
-            const when = localDateTime(r.startedUtc);
-            return (
-              <>
-                {canDelete && (
-                  <td className={styles.checkCell}>
-                    <SelectionCheckbox
-                      label={`Select recording from ${when}`}
-                      checked={selected.has(r.id)}
-                      onCheckedChange={(on) => list.toggle([r.id], on)}
-                    />
-                  </td>
-                )}
-                <td>
-                  <span className={styles.when}>{when}</span>
-                  {r.kind === 'OnDemand' && (
-                    <Badge tone="accent" className={styles.chip}>
-                      On-demand
-                    </Badge>
-                  )}
-                </td>
-                <td className={styles.muted}>
-                  {lengthText(r.durationSeconds)} · {byteSizeText(r.sizeBytes)}
-                </td>
-                <td className={styles.actionsCell}>
-                  <Button
-                    size="sm"
-                    icon={<Play size={14} />}
-                    onClick={() => play(r)}
-                    aria-label={`Play recording from ${when}`}
-                  >
-                    Play
-                  </Button>
+        <div ref={tableBox} className={styles.recordingsTable}>
+          <DataTable
+            label="Recordings"
+            columns={canDelete ? COLUMNS : COLUMNS.slice(1)}
+            rows={items}
+            rowKey={(r) => r.id}
+            loadingLabel="Loading recordings"
+            empty={null}
+            rowClassName={(r) =>
+              playing?.id === r.id ? styles.rowPlaying : selected.has(r.id) ? styles.rowSelected : undefined
+            }
+            renderCells={(r) => {
+              const when = localDateTime(r.startedUtc);
+              return (
+                <>
                   {canDelete && (
-                    <IconButton
-                      label={`Delete recording from ${when}`}
-                      title="Delete recording"
-                      icon={<Trash2 size={14} />}
-                      size="sm"
-                      onClick={() => setDeleting(r)}
-                    />
+                    <td className={styles.checkCell}>
+                      <SelectionCheckbox
+                        label={`Select recording from ${when}`}
+                        checked={selected.has(r.id)}
+                        onCheckedChange={(on) => list.toggle([r.id], on)}
+                      />
+                    </td>
                   )}
-                </td>
-              </>
-            );
-          }}
-        />
+                  <td>
+                    <span className={styles.when}>{when}</span>
+                    {r.kind === 'OnDemand' && (
+                      <Badge tone="accent" className={styles.chip}>
+                        On-demand
+                      </Badge>
+                    )}
+                    <span className={styles.foldedFacts}>
+                      {lengthText(r.durationSeconds)} · {byteSizeText(r.sizeBytes)}
+                    </span>
+                  </td>
+                  <td className={styles.muted}>
+                    {lengthText(r.durationSeconds)} · {byteSizeText(r.sizeBytes)}
+                  </td>
+                  <td>
+                    <div className={styles.actionsCell}>
+                      <Button
+                        size="sm"
+                        icon={<Play size={14} />}
+                        onClick={() => play(r)}
+                        aria-label={`Play recording from ${when}`}
+                      >
+                        Play
+                      </Button>
+                      {canDelete && (
+                        <IconButton
+                          label={`Delete recording from ${when}`}
+                          title="Delete recording"
+                          icon={<Trash2 size={14} />}
+                          size="sm"
+                          onClick={() => setDeleting(r)}
+                        />
+                      )}
+                    </div>
+                  </td>
+                </>
+              );
+            }}
+          />
+        </div>
       )}
 
       {shown && loaded && (

@@ -73,7 +73,7 @@ export function MonitoringPoliciesPage(): ReactElement {
 
       <Select
         label=" Applies to"
-        className={styles.selector}
+        wrapperClassName={styles.selector}
         value={selection}
         options={options}
         onChange={(e) => setSelection(e.target.value)}

@@ -1,4 +1,4 @@
-import { render, screen, within } from '@testing-library/react';
+import { fireEvent, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { afterEach, describe, expect, it, vi } from 'vitest';
@@ -73,7 +73,7 @@ describe('Audit Trail tab', { timeout: 20000 }, () => {
     expect(seen).toEqual(['?page=1&pageSize=25', '?page=2&pageSize=25']);
   });
 
-  it('applies the search on Enter only, the result chips, the type and Clear, each from page 1', async () => {
+  it('applies the search as typing rests or on Enter, the result chips, the type, the days and Clear, each from page 1', async () => {
     const seen = auditList(() => HttpResponse.json({ items: [], totalCount: 0 }));
     const user = userEvent.setup({ delay: null });
     renderTab();
@@ -83,11 +83,22 @@ describe('Audit Trail tab', { timeout: 20000 }, () => {
     expect(screen.getByRole('button', { name: 'Next' })).toBeDisabled();
     expect(screen.queryByRole('button', { name: 'Clear' })).toBeNull();
 
-    const field = screen.getByPlaceholderText('Search result, IP, metadata…');
+    const field = screen.getByRole('textbox', { name: 'Search audit events' });
     await user.type(field, ' 10.0.0.5 ');
-    expect(seen).toHaveLength(1); // typing alone changes nothing
-    await user.keyboard('{Enter}');
+    // Once the typing rests, one read for the whole text.
     await vi.waitFor(() => expect(seen.at(-1)).toBe('?search=10.0.0.5&page=1&pageSize=25'));
+    expect(seen).toHaveLength(2);
+    await user.keyboard('{Enter}');
+    expect(seen).toHaveLength(2);
+
+    // Names the table shows are filters the service understands.
+    await user.clear(field);
+    await user.type(field, 'ada{Enter}');
+    await vi.waitFor(() => expect(seen.at(-1)).toBe('?actorId=a1111111-aaaa&page=1&pageSize=25'));
+    expect(screen.getByRole('status')).toHaveTextContent('Showing the events of administrator Ada Admin');
+    await user.clear(field);
+    await user.type(field, 'eng-ws-01{Enter}');
+    await vi.waitFor(() => expect(seen.at(-1)).toBe('?virtualMachineId=v2222222-bbbb&page=1&pageSize=25'));
 
     await user.click(screen.getByRole('button', { name: 'Denied' }));
     expect(field).toHaveValue('denied');
@@ -99,9 +110,19 @@ describe('Audit Trail tab', { timeout: 20000 }, () => {
       expect(seen.at(-1)).toBe('?eventType=FullScreenEntered&search=denied&page=1&pageSize=25'),
     );
 
+    fireEvent.change(screen.getByLabelText('From'), { target: { value: '2026-03-01' } });
+    fireEvent.change(screen.getByLabelText('To'), { target: { value: '2026-03-02' } });
+    await vi.waitFor(() => {
+      const query = new URLSearchParams(seen.at(-1));
+      expect(query.get('fromUtc')).toBe(new Date(2026, 2, 1).toISOString());
+      expect(query.get('toUtc')).toBe(new Date(2026, 2, 3).toISOString());
+      expect(query.get('page')).toBe('1');
+    });
+
     await user.click(screen.getByRole('button', { name: 'Clear' }));
     await vi.waitFor(() => expect(seen.at(-1)).toBe('?page=1&pageSize=25'));
     expect(field).toHaveValue('');
+    expect(screen.getByLabelText('From')).toHaveValue('');
     expect(screen.getByRole('button', { name: 'Denied' })).toHaveAttribute('aria-pressed', 'false');
   });
 

@@ -1,5 +1,5 @@
 // The Audit Trail tab: search, type and result filters, the event table with names, paging and export.
-import { useMemo, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import type { ReactElement } from 'react';
 import { Download, Search, X } from 'lucide-react';
 import { Badge, toneOfColour } from '../kit/Badge';
@@ -15,6 +15,7 @@ import { exportAuditEvents, loadAuditEvents } from '../audit/api';
 import { saveBlob } from '../kit/download';
 import { AUDIT_EVENT_TYPES, eventTypeLabel } from '../audit/eventTypes';
 import { AUDIT_PAGE_SIZE, auditExportFileName, nameOrShortId, pageCount, resultTone } from './formats';
+import { auditSearch, dayEndUtc, dayStartUtc } from './auditSearch';
 import styles from './AuditTrailTab.module.css';
 
 const RESULT_CHIPS: readonly FilterChip<string>[] = (
@@ -25,6 +26,9 @@ const RESULT_CHIPS: readonly FilterChip<string>[] = (
     ['Abandoned', 'abandoned'],
   ] as const
 ).map(([label, term]) => ({ value: term, label, tone: resultTone(term) }));
+
+/** How long typing rests before the search applies by itself (Enter applies at once). */
+const TYPING_REST_MS = 350;
 
 const COLUMNS = ['Timestamp (UTC)', 'Event', 'Administrator', 'VM', 'Source IP', 'Result'];
 
@@ -44,19 +48,36 @@ export function AuditTrailTab({ actorNames, vmNames, canExport }: AuditTrailTabP
   const [field, setField] = useState('');
   const [search, setSearch] = useState('');
   const [eventType, setEventType] = useState('');
+  const [fromDay, setFromDay] = useState('');
+  const [toDay, setToDay] = useState('');
   const [page, setPage] = useState(1);
   const [exporting, setExporting] = useState(false);
   const [exportError, setExportError] = useState<string | null>(null);
 
+  // The search applies as the administrator types, once the typing rests.
+  useEffect(() => {
+    const text = field.trim();
+    if (text === search) return undefined;
+    const timer = window.setTimeout(() => applySearch(text), TYPING_REST_MS);
+    return () => window.clearTimeout(timer);
+  }, [field, search]);
+
+  const searched = useMemo(
+    () => auditSearch(search, actorNames, vmNames, eventType !== ''),
+    [search, actorNames, vmNames, eventType],
+  );
+  const filters = useMemo(
+    () => ({
+      ...searched.query,
+      eventType: searched.query.eventType ?? (eventType || undefined),
+      fromUtc: dayStartUtc(fromDay),
+      toUtc: dayEndUtc(toDay),
+    }),
+    [searched, eventType, fromDay, toDay],
+  );
   const load = useMemo(
-    () => () =>
-      loadAuditEvents({
-        search: search || undefined,
-        eventType: eventType || undefined,
-        page,
-        pageSize: AUDIT_PAGE_SIZE,
-      }),
-    [search, eventType, page],
+    () => () => loadAuditEvents({ ...filters, page, pageSize: AUDIT_PAGE_SIZE }),
+    [filters, page],
   );
   // The rows shown stay while the next page or filter loads.
   const {
@@ -76,10 +97,7 @@ export function AuditTrailTab({ actorNames, vmNames, canExport }: AuditTrailTabP
     setExporting(true);
     setExportError(null);
     try {
-      const blob = await exportAuditEvents({
-        search: search || undefined,
-        eventType: eventType || undefined,
-      });
+      const blob = await exportAuditEvents(filters);
       saveBlob(blob, auditExportFileName(new Date()));
     } catch (caught) {
       setExportError(failureText(caught, 'Export failed.'));
@@ -90,7 +108,7 @@ export function AuditTrailTab({ actorNames, vmNames, canExport }: AuditTrailTabP
 
   const total = list?.totalCount ?? 0;
   const pages = pageCount(total, AUDIT_PAGE_SIZE);
-  const filtered = search !== '' || eventType !== '';
+  const filtered = search !== '' || eventType !== '' || fromDay !== '' || toDay !== '';
 
   return (
     <div className={styles.tab}>
@@ -99,7 +117,7 @@ export function AuditTrailTab({ actorNames, vmNames, canExport }: AuditTrailTabP
           label="Search audit events"
           hideLabel
           icon={<Search size={15} aria-hidden="true" />}
-          placeholder="Search result, IP, metadata…"
+          placeholder="Search administrator, VM, event, result, IP…"
           value={field}
           onChange={(e) => setField(e.target.value)}
           onKeyDown={(e) => {
@@ -120,6 +138,32 @@ export function AuditTrailTab({ actorNames, vmNames, canExport }: AuditTrailTabP
             ...AUDIT_EVENT_TYPES.map((t) => ({ value: t, label: eventTypeLabel(t) })),
           ]}
         />
+        <label className={styles.day}>
+          <span>From</span>
+          <input
+            type="date"
+            className={styles.dayInput}
+            value={fromDay}
+            max={toDay || undefined}
+            onChange={(e) => {
+              setFromDay(e.target.value);
+              setPage(1);
+            }}
+          />
+        </label>
+        <label className={styles.day}>
+          <span>To</span>
+          <input
+            type="date"
+            className={styles.dayInput}
+            value={toDay}
+            min={fromDay || undefined}
+            onChange={(e) => {
+              setToDay(e.target.value);
+              setPage(1);
+            }}
+          />
+        </label>
         <FilterChips
           label="Result"
           value={search}
@@ -138,6 +182,8 @@ export function AuditTrailTab({ actorNames, vmNames, canExport }: AuditTrailTabP
               setField('');
               setSearch('');
               setEventType('');
+              setFromDay('');
+              setToDay('');
               setPage(1);
             }}
           >
@@ -160,6 +206,12 @@ export function AuditTrailTab({ actorNames, vmNames, canExport }: AuditTrailTabP
           </span>
         )}
       </div>
+
+      {searched.matched && (
+        <p className={styles.matched} role="status">
+          Showing the events of {searched.matched}
+        </p>
+      )}
 
       {exportError && (
         <p role="alert" className={styles.errorStrip}>

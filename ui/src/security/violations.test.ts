@@ -71,6 +71,7 @@ describe('violation pills', () => {
     ['TamperAttempt', 'Tamper attempt', 'red'],
     ['GitHubUnapproved', 'Unapproved GitHub', 'amber'],
     ['PolicyBlocked', 'Policy block', 'grey'],
+    ['DnsHighRiskServiceBlocked', 'High-risk service', 'red'],
     ['SomethingNew', 'SomethingNew', 'grey'],
     ['toString', 'toString', 'grey'],
   ])('type %s is "%s" in %s', (type, text, colour) => {

@@ -38,6 +38,8 @@ const TYPES: Record<string, { label: string; colour: Colour }> = {
   VpnProxyDetected: { label: 'VPN / proxy', colour: 'amber' },
   TunnelDetected: { label: 'Tunnel', colour: 'amber' },
   DnsTamperDetected: { label: 'DNS tampering', colour: 'red' },
+  // Raised by the DNS filter for a high-risk service; the service sends it though the list above lacks it.
+  DnsHighRiskServiceBlocked: { label: 'High-risk service', colour: 'red' },
   CloudStorageUpload: { label: 'Cloud upload', colour: 'amber' },
   ArchiveUpload: { label: 'Archive upload', colour: 'amber' },
   LargeTransfer: { label: 'Large transfer', colour: 'amber' },

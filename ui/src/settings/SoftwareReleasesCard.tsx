@@ -68,7 +68,7 @@ export function SoftwareReleasesCard(): ReactElement {
       glass
       title="Software Releases"
       aria-label="Software Releases"
-      description="Spec 13/18 · Staged update channels"
+      description="Staged update channels"
       actions={
         superAdmin ? (
           <Button icon={<Plus size={16} />} aria-expanded={open} onClick={() => setOpen((o) => !o)}>

@@ -76,22 +76,25 @@ function UsagePanel({
           {u.text}
         </span>
       </div>
-      <div
-        className={styles.usageTrack}
-        role="meter"
-        aria-label={title}
-        aria-valuemin={0}
-        aria-valuemax={100}
-        aria-valuenow={u.measured ? u.fill : undefined}
-      >
-        {u.measured && (
+      {u.measured ? (
+        <div
+          className={styles.usageTrack}
+          role="meter"
+          aria-label={title}
+          aria-valuemin={0}
+          aria-valuemax={100}
+          aria-valuenow={u.fill}
+        >
           <span
             className={styles.usageFill}
             data-colour={u.colour ?? undefined}
             style={{ width: `${u.fill}%` }}
           />
-        )}
-      </div>
+        </div>
+      ) : (
+        // Nothing measured: an empty track, no meter without a value; the text above says so.
+        <div className={styles.usageTrack} aria-hidden="true" />
+      )}
       <div className={styles.usageScale}>
         {u.measured && <span>0%</span>}
         <span className={u.verdict === 'High' ? styles.strong : undefined}>{u.verdict}</span>

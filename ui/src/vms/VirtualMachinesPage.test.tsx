@@ -1,4 +1,4 @@
-import { screen, within } from '@testing-library/react';
+import { act, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { describe, expect, it, vi } from 'vitest';
@@ -7,6 +7,7 @@ import type { WorkstationRow } from '../workstations/types';
 import { renderInFrame } from '../test/renderInFrame';
 import { workstationRow } from '../test/rows';
 import { api, startServiceServer } from '../test/serviceServer';
+import { requestDetails } from '../workstations/detailsLink';
 import { VirtualMachinesPage } from './VirtualMachinesPage';
 
 const server = startServiceServer();
@@ -160,5 +161,21 @@ describe('Virtual Machines page', { timeout: 20000 }, () => {
     expect(within(dialog).getByText('QA-WS-03 · QA3')).toBeVisible();
     await user.click(within(dialog).getByRole('button', { name: 'Yes, delete permanently' }));
     expect(await within(dialog).findByRole('alert')).toHaveTextContent(/.+/);
+  });
+
+  it('opens the drawer a link asks for, on its tab, and takes the request off the address', async () => {
+    window.history.replaceState(null, '', '/vms?details=b&tab=metrics');
+    renderPage();
+    const drawer = await screen.findByRole('dialog', { name: 'FIN-WS-02 details' });
+    expect(within(drawer).getByRole('tab', { name: 'Metrics' })).toHaveAttribute('aria-selected', 'true');
+    expect(within(drawer).getByText('VM is offline')).toBeVisible();
+    expect(window.location.pathname + window.location.search).toBe('/vms');
+
+    // A link followed while the page is open moves the drawer to that machine.
+    act(() => requestDetails('c', 'metrics'));
+    expect(await screen.findByRole('dialog', { name: 'QA-WS-03 details' })).toHaveTextContent(
+      'VM is connecting…',
+    );
+    expect(window.location.search).toBe('');
   });
 });

@@ -1,5 +1,5 @@
 // The Virtual Machines page: the estate table with its filter chips, registration and deletion.
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import type { ReactElement } from 'react';
 import { Plus } from 'lucide-react';
 import { useAttention, useEstate, useFrameSession, useNavigation } from '../frame/hooks';
@@ -14,6 +14,7 @@ import { DeleteVmDialog } from './DeleteVmDialog';
 import { VmTable } from './VmTable';
 import { WorkstationDrawer } from './WorkstationDrawer';
 import { DEPARTMENTS } from '../workstations/departments';
+import { clearDetailsRequest, onDetailsRequest, peekDetailsRequest } from '../workstations/detailsLink';
 import { statusColour, statusLabel } from '../workstations/status';
 import { isVisible, narrowsVisible, resultCountText, searchTerm, vmSearchKey } from './vmFilter';
 import { useFilteredRows } from '../kit/useFilteredRows';
@@ -43,7 +44,16 @@ export function VirtualMachinesPage(): ReactElement {
   const [filter, setFilter] = useState<StatusFilter>('all');
   const [adding, setAdding] = useState(false);
   const [deleting, setDeleting] = useState<WorkstationRow | null>(null);
-  const [detailsId, setDetailsId] = useState<string | null>(null);
+  // A link from elsewhere (the dashboard, a notification) may open a machine's drawer on a given tab.
+  const [detailsId, setDetailsId] = useState<string | null>(() => peekDetailsRequest()?.id ?? null);
+  const [detailsTab, setDetailsTab] = useState<string | null>(() => peekDetailsRequest()?.tab ?? null);
+  useEffect(() => {
+    clearDetailsRequest();
+    return onDetailsRequest((request) => {
+      setDetailsId(request.id);
+      setDetailsTab(request.tab);
+    });
+  }, []);
   // The drawer follows the live row, so pushes reach it; a machine that disappears closes it.
   const detailsRow = detailsId ? (rowWithId(estate.rows, detailsId) ?? null) : null;
 
@@ -54,10 +64,10 @@ export function VirtualMachinesPage(): ReactElement {
     [filter, term],
     narrowsVisible,
   );
-  const onDetails = useCallback(
-    (row: WorkstationRow) => setDetailsId((open) => (open === row.id ? null : row.id)),
-    [],
-  );
+  const onDetails = useCallback((row: WorkstationRow) => {
+    setDetailsTab(null);
+    setDetailsId((open) => (open === row.id ? null : row.id));
+  }, []);
   const lockedIds = useMemo(
     () => new Set(lockedWorkstations.map((l) => l.virtualMachineId)),
     [lockedWorkstations],
@@ -131,6 +141,7 @@ export function VirtualMachinesPage(): ReactElement {
       />
       <WorkstationDrawer
         row={detailsRow}
+        initialTab={detailsTab}
         onClose={() => setDetailsId(null)}
         onOpenStream={estate.openStreamWindow}
         onReload={refresh}

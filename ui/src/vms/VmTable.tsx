@@ -13,6 +13,7 @@ import { CPU_THRESHOLDS, MEMORY_THRESHOLDS, usageVerdict } from '../workstations
 import type { UsageThresholds } from '../workstations/usage';
 import { netColour } from './vmPresentation';
 import { usePinnedActions } from './usePinnedActions';
+import { useColumnFold } from '../kit/useColumnFold';
 import styles from './VmTable.module.css';
 
 export interface VmTableProps {
@@ -42,6 +43,9 @@ const COLUMNS = [
   'Actions',
 ];
 
+/** The fold steps of the table's CSS: the columns that give way, lowest priority first. */
+const FOLD_STEPS = 6;
+
 export function VmTable({
   rows,
   lockedIds,
@@ -54,6 +58,7 @@ export function VmTable({
 }: VmTableProps): ReactElement {
   const box = useRef<HTMLDivElement>(null);
   const pin = usePinnedActions(box);
+  useColumnFold(box, FOLD_STEPS, rows);
   return (
     <div
       ref={box}

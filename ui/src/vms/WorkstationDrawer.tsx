@@ -10,7 +10,7 @@ import { useReadOnly } from '../kit/readOnly';
 import type { WorkstationRow } from '../workstations/types';
 import { ActivityTab } from './ActivityTab';
 import { CertificatesTab } from './CertificatesTab';
-import { DRAWER_TABS, tabLabel, type DrawerTab, type HostedTab } from './drawer';
+import { asDrawerTab, DRAWER_TABS, tabLabel, type DrawerTab, type HostedTab } from './drawer';
 import { DrawerHeader } from './DrawerHeader';
 import { useDrawerPanels } from './drawerPanels';
 import { MetricsTab } from './MetricsTab';
@@ -25,6 +25,8 @@ export interface WorkstationDrawerProps {
   onOpenStream: (row: WorkstationRow) => void;
   /** Reloads the workstation list (after a deletion). */
   onReload: () => void;
+  /** The tab to open on (a link to a machine's software, say); the first tab when absent or unknown. */
+  initialTab?: string | null;
 }
 
 export function WorkstationDrawer({
@@ -32,6 +34,7 @@ export function WorkstationDrawer({
   onClose,
   onOpenStream,
   onReload,
+  initialTab = null,
 }: WorkstationDrawerProps): ReactElement {
   return (
     <Dialog.Root open={row !== null} onOpenChange={(open) => !open && onClose()}>
@@ -40,8 +43,9 @@ export function WorkstationDrawer({
         <Dialog.Content className={styles.drawer} aria-describedby={undefined}>
           {row && (
             <DrawerBody
-              key={row.id}
+              key={`${row.id}:${initialTab ?? ''}`}
               row={row}
+              initialTab={initialTab}
               onClose={onClose}
               onOpenStream={onOpenStream}
               onReload={onReload}
@@ -58,12 +62,13 @@ function DrawerBody({
   onClose,
   onOpenStream,
   onReload,
+  initialTab,
 }: WorkstationDrawerProps & { row: WorkstationRow }): ReactElement {
   const { role } = useFrameSession();
   const { capabilities } = useCapabilityCheck();
   const panels = useDrawerPanels();
   const superAdmin = role === 'SuperAdministrator';
-  const [tab, setTab] = useState<DrawerTab>('overview');
+  const [tab, setTab] = useState<DrawerTab>(() => asDrawerTab(initialTab));
   const state = useDrawerState(row);
   const readOnly = useReadOnly();
 

@@ -16,6 +16,11 @@ export type DrawerTab = (typeof DRAWER_TABS)[number];
 /** Tabs whose panels come from other page families, handed in by the composition root. */
 export type HostedTab = 'policy' | 'guard' | 'software' | 'recordings' | 'report';
 
+/** A tab named from outside (an address), or the first tab when it names none. */
+export function asDrawerTab(name: string | null | undefined): DrawerTab {
+  return DRAWER_TABS.find((t) => t === name) ?? 'overview';
+}
+
 export function tabLabel(tab: DrawerTab): string {
   return tab.charAt(0).toUpperCase() + tab.slice(1);
 }

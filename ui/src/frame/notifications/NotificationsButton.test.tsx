@@ -1,6 +1,6 @@
 import { render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { renderInFrame } from '../../test/renderInFrame';
 import { workstationRow } from '../../test/rows';
 import type { WorkstationRow } from '../../workstations/types';
@@ -44,7 +44,19 @@ describe('NotificationsPanel', () => {
       ['Nothing to report'],
     ],
   ])('%s', (_name, props, shown, hidden) => {
-    render(<NotificationsPanel alerts={[]} rowCount={0} listError={null} loading={false} {...props} />);
+    render(
+      <NotificationsPanel
+        alerts={[]}
+        rowCount={0}
+        listError={null}
+        loading={false}
+        linkFor={() => null}
+        onFollow={() => {}}
+        onDismiss={() => {}}
+        dismissedCount={0}
+        {...props}
+      />,
+    );
     expect(screen.getByRole('heading', { name: /Notifications/ })).toBeInTheDocument();
     for (const text of shown) expect(screen.getByText(text)).toBeInTheDocument();
     for (const text of hidden) expect(screen.queryByText(text)).not.toBeInTheDocument();
@@ -56,7 +68,8 @@ function renderButton(over: {
   rows?: WorkstationRow[];
   liveStatus?: LiveStatus;
   maintenance?: MaintenanceWorkstation[];
-}): void {
+}): ReturnType<typeof vi.fn> {
+  const goToSection = vi.fn();
   renderInFrame(
     <>
       <NotificationsButton />
@@ -66,8 +79,10 @@ function renderButton(over: {
       estate: { rows: over.rows ?? [] },
       live: { liveStatus: over.liveStatus ?? 'live' },
       attention: { maintenance: over.maintenance ?? [] },
+      navigation: { allowedSections: ['dashboard', 'vms', 'security'], goToSection },
     },
   );
+  return goToSection;
 }
 
 describe('NotificationsButton', () => {
@@ -108,5 +123,30 @@ describe('NotificationsButton', () => {
   it('says "1 notification" in the singular', () => {
     renderButton({ rows: [row('1', 'updateRequired')] });
     expect(screen.getByRole('button', { name: '1 notification' })).toBeInTheDocument();
+  });
+
+  it('links each alert to where it is acted on, and keeps a dismissed one away until it changes', async () => {
+    const user = userEvent.setup();
+    const goToSection = renderButton({
+      rows: [row('1', 'error'), row('2', 'connected')],
+      liveStatus: 'down',
+    });
+    await user.click(screen.getByRole('button', { name: '2 notifications' }));
+    // One machine in error: its drawer.
+    await user.click(screen.getByRole('button', { name: 'Open details' }));
+    expect(goToSection).toHaveBeenCalledWith('vms');
+    expect(window.location.search).toBe('?details=1');
+    window.history.replaceState(null, '', '/');
+
+    await user.click(screen.getByRole('button', { name: '2 notifications' }));
+    await user.click(screen.getByRole('button', { name: 'Dismiss: Live status is not updating' }));
+    expect(screen.queryByText('Live status is not updating')).not.toBeInTheDocument();
+    expect(screen.getByRole('button', { name: '1 notification' })).toBeInTheDocument();
+    await user.click(screen.getByRole('button', { name: 'Dismiss: 1 machine is reporting an error' }));
+    expect(screen.getByText('Nothing new')).toBeInTheDocument();
+    expect(
+      screen.getByText('2 dismissed alerts still apply; each shows again when it changes.'),
+    ).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: 'Notifications' })).toBeInTheDocument();
   });
 });

@@ -1,10 +1,12 @@
 // The bell in the top bar and its panel of attention alerts, recomputed whenever the frame's data changes.
 import { Bell } from 'lucide-react';
 import { Popover } from 'radix-ui';
-import { useMemo, useState, type ReactElement } from 'react';
-import { useAttention, useEstate, useLiveStatus } from '../hooks';
+import { useCallback, useMemo, useState, type ReactElement } from 'react';
+import { requestDetails } from '../../workstations/detailsLink';
+import { useAttention, useEstate, useLiveStatus, useNavigation } from '../hooks';
 import { Hint } from '../Hint';
-import { buildAttentionAlerts } from './alerts';
+import { buildAttentionAlerts, type AlertInputs } from './alerts';
+import { alertLink, alertSignature, type AlertLink } from './alertLinks';
 import { NotificationsPanel } from './NotificationsPanel';
 import styles from './NotificationsButton.module.css';
 
@@ -13,18 +15,37 @@ export function NotificationsButton(): ReactElement {
   const { rows } = estate;
   const { liveStatus, breakState } = useLiveStatus();
   const { lockedWorkstations, maintenance, pendingInstalls } = useAttention();
+  const { allowedSections, goToSection } = useNavigation();
   const [open, setOpen] = useState(false);
-  const alerts = useMemo(
-    () =>
-      buildAttentionAlerts({
-        rows,
-        liveStatus,
-        breaks: breakState,
-        locked: lockedWorkstations,
-        maintenance,
-        pendingInstalls,
-      }),
+  const inputs = useMemo<AlertInputs>(
+    () => ({
+      rows,
+      liveStatus,
+      breaks: breakState,
+      locked: lockedWorkstations,
+      maintenance,
+      pendingInstalls,
+    }),
     [rows, liveStatus, breakState, lockedWorkstations, maintenance, pendingInstalls],
+  );
+  const current = useMemo(() => buildAttentionAlerts(inputs), [inputs]);
+  // Dismissed for this sign-in, as they read when dismissed: an alert that changes comes back.
+  const [dismissed, setDismissed] = useState<ReadonlySet<string>>(() => new Set());
+  const alerts = useMemo(
+    () => current.filter((alert) => !dismissed.has(alertSignature(alert))),
+    [current, dismissed],
+  );
+  const linkFor = useCallback(
+    (alert: (typeof current)[number]) => alertLink(alert, inputs, allowedSections),
+    [inputs, allowedSections],
+  );
+  const follow = useCallback(
+    (link: AlertLink): void => {
+      setOpen(false);
+      goToSection(link.section);
+      if (link.details) requestDetails(link.details.id, link.details.tab);
+    },
+    [goToSection],
   );
   const count = alerts.length;
   const label = count === 0 ? 'Notifications' : `${count} ${count === 1 ? 'notification' : 'notifications'}`;
@@ -56,6 +77,10 @@ export function NotificationsButton(): ReactElement {
             rowCount={rows.length}
             listError={estate.error ? estate.error.message : null}
             loading={estate.loading}
+            linkFor={linkFor}
+            onFollow={follow}
+            onDismiss={(alert) => setDismissed((old) => new Set(old).add(alertSignature(alert)))}
+            dismissedCount={current.length - alerts.length}
           />
         </Popover.Content>
       </Popover.Portal>

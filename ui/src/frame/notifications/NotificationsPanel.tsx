@@ -9,10 +9,12 @@ import {
   RefreshCw,
   WifiOff,
   Wrench,
+  X,
   type LucideIcon,
 } from 'lucide-react';
 import type { ReactElement } from 'react';
 import type { AlertKind, AttentionAlert } from './alerts';
+import type { AlertLink } from './alertLinks';
 import styles from './NotificationsPanel.module.css';
 
 const ICONS: Record<AlertKind, LucideIcon> = {
@@ -34,9 +36,24 @@ export interface NotificationsPanelProps {
   /** The last workstation-list failure, or null. */
   listError: string | null;
   loading: boolean;
+  /** Where an alert is acted on, or null. */
+  linkFor: (alert: AttentionAlert) => AlertLink | null;
+  onFollow: (link: AlertLink) => void;
+  onDismiss: (alert: AttentionAlert) => void;
+  /** Alerts dismissed and still current: said, so an empty list is not read as all clear. */
+  dismissedCount: number;
 }
 
-function Body({ alerts, rowCount, listError, loading }: NotificationsPanelProps): ReactElement {
+function Body({
+  alerts,
+  rowCount,
+  listError,
+  loading,
+  linkFor,
+  onFollow,
+  onDismiss,
+  dismissedCount,
+}: NotificationsPanelProps): ReactElement {
   if (listError !== null) {
     return (
       <div className={styles.state}>
@@ -48,6 +65,18 @@ function Body({ alerts, rowCount, listError, loading }: NotificationsPanelProps)
   }
   if (loading && rowCount === 0) {
     return <p className={`${styles.state} ${styles.muted}`}>Checking the estate…</p>;
+  }
+  if (alerts.length === 0 && dismissedCount > 0) {
+    return (
+      <div className={styles.state}>
+        <p className={styles.stateTitle}>Nothing new</p>
+        <p className={styles.muted}>
+          {dismissedCount === 1
+            ? '1 dismissed alert still applies; it shows again when it changes.'
+            : `${dismissedCount} dismissed alerts still apply; each shows again when it changes.`}
+        </p>
+      </div>
+    );
   }
   if (alerts.length === 0) {
     return (
@@ -64,6 +93,7 @@ function Body({ alerts, rowCount, listError, loading }: NotificationsPanelProps)
     <ul className={styles.list}>
       {alerts.map((alert) => {
         const Icon = ICONS[alert.kind];
+        const link = linkFor(alert);
         return (
           <li key={alert.kind} className={styles.item} data-severity={alert.severity}>
             <span className={`${styles.icon} ${styles[alert.severity]}`} aria-hidden="true">
@@ -72,7 +102,21 @@ function Body({ alerts, rowCount, listError, loading }: NotificationsPanelProps)
             <div className={styles.text}>
               <p className={styles.title}>{alert.title}</p>
               <p className={styles.body}>{alert.body}</p>
+              {link && (
+                <button type="button" className={styles.link} onClick={() => onFollow(link)}>
+                  {link.label}
+                </button>
+              )}
             </div>
+            <button
+              type="button"
+              className={styles.dismiss}
+              aria-label={`Dismiss: ${alert.title}`}
+              title="Dismiss"
+              onClick={() => onDismiss(alert)}
+            >
+              <X size={14} aria-hidden="true" />
+            </button>
           </li>
         );
       })}

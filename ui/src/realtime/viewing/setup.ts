@@ -13,6 +13,10 @@ import { signallingHandle, type SignallingHandle } from './signalling';
 import { TalkController, type OpenMicrophone } from './talk';
 import type { StreamTicket } from './types';
 
+/** The estate's pushes on the monitor hub, which a viewing window's connection receives as well. */
+const ESTATE_EVENTS = ['VmStatusChanged', 'BreakChanged'] as const;
+const ignore = (): void => {};
+
 export interface ViewingCallbacks {
   onStream(stream: MediaStream): void;
   onConnectionLost(): void;
@@ -109,6 +113,9 @@ export async function openViewingMedia(
 
   try {
     connection = await (options.buildConnection ?? buildHubConnection)();
+    // The hub pushes the estate's changes to every connection of an administrator; the main window reads
+    // them, this one need not, and unheard they would be logged as a warning each time.
+    for (const event of ESTATE_EVENTS) connection.on(event, ignore);
     connection.on('Answer', (sdp: string) => {
       void (async () => {
         try {
