@@ -290,12 +290,10 @@ ErrorCode writeWholeFile(std::wstring_view path, std::string_view data, bool flu
   Handle file(
       CreateFileW(z(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) return GetLastError();
-  // A write that fails once the file exists (a full disk) takes the file away again.
-  ErrorCode result = writeAll(file.get(), data);
-  if (result == kOk && flush && !FlushFileBuffers(file.get())) result = GetLastError();
-  if (!file.close() && result == kOk) result = GetLastError();
-  if (result != kOk) DeleteFileW(path.c_str());
-  return result;
+  if (const ErrorCode written = writeAll(file.get(), data); written != kOk) return written;
+  if (flush && !FlushFileBuffers(file.get())) return GetLastError();
+  if (!file.close()) return GetLastError();
+  return kOk;
 }
 
 ErrorCode renameFile(std::wstring_view from, std::wstring_view to) {
