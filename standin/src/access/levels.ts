@@ -2,22 +2,11 @@
 // sections the role has at all. A tab whose section the role never shows is closed to it whatever is
 // stored, and a Read-Only Monitor never writes.
 import type { Role } from '../auth/tokens.ts';
-import type { Tab, TabLevel } from '../admin/read.ts';
+import { TABS, type Tab, type TabLevel } from '../admin/read.ts';
 
 // The tabs of each role's default sections in the console.
 const ROLE_TABS: Record<Role, ReadonlySet<Tab>> = {
-  SuperAdministrator: new Set<Tab>([
-    'LiveMonitoring',
-    'VirtualMachines',
-    'Employees',
-    'Analytics',
-    'Logs',
-    'Administrators',
-    'Security',
-    'Settings',
-    'Policies',
-    'Recordings',
-  ]),
+  SuperAdministrator: new Set<Tab>(TABS),
   Administrator: new Set<Tab>(['LiveMonitoring', 'Employees', 'Analytics', 'Logs', 'Policies', 'Recordings']),
   ReadOnlyMonitor: new Set<Tab>(['Employees', 'Analytics', 'Logs', 'Recordings']),
 };

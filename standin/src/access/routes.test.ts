@@ -8,6 +8,7 @@ import type { Need } from './need.ts';
 import { NO_ACCESS, ORGANISATION_WIDE, READ_ONLY } from './decide.ts';
 import { ADMIN, PASSWORD, postJson, startServer, useTestServer } from '../testing/server.ts';
 import { AREAS } from '../app.ts';
+import { TABS } from '../admin/read.ts';
 
 type Level = 'None' | 'ReadOnly' | 'ReadWrite';
 interface Profile {
@@ -18,19 +19,6 @@ interface Profile {
   /** Tabs not listed are at None. */
   levels: Record<string, Level>;
 }
-
-const ALL_TABS = [
-  'LiveMonitoring',
-  'VirtualMachines',
-  'Employees',
-  'Analytics',
-  'Logs',
-  'Administrators',
-  'Security',
-  'Settings',
-  'Policies',
-  'Recordings',
-];
 
 const PROFILES: Record<'monitor' | 'restricted' | 'admin' | 'super', Profile> = {
   // Stored at ReadWrite on most tabs, yet a Read-Only Monitor only reads its own four sections.
@@ -65,7 +53,7 @@ const PROFILES: Record<'monitor' | 'restricted' | 'admin' | 'super', Profile> = 
     role: 'SuperAdministrator',
     org: false,
     capabilities: ['*'],
-    levels: Object.fromEntries(ALL_TABS.map((t) => [t, 'ReadWrite'])),
+    levels: Object.fromEntries(TABS.map((t) => [t, 'ReadWrite'])),
   },
 };
 
