@@ -143,7 +143,6 @@ export function AccountsPanel({ rows, role }: AccountsPanelProps): ReactElement 
                 <td>
                   <div className={styles.rowActions}>
                     <Button
-                      edits
                       size="sm"
                       icon={<Settings2 size={14} />}
                       aria-label={`Manage ${a.displayName}`}
@@ -153,6 +152,7 @@ export function AccountsPanel({ rows, role }: AccountsPanelProps): ReactElement 
                     </Button>
                     {manager && (
                       <Button
+                        edits
                         size="sm"
                         variant="dangerSubtle"
                         icon={<Trash2 size={14} />}
