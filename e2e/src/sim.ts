@@ -95,6 +95,21 @@ export async function asSuperAdmin<T>(method: string, path: string, body?: unkno
   return call<T>(method, path, body, accessToken);
 }
 
+/** Every item of one kind the service still holds for the archive sync, page after page. */
+export async function pendingMedia<T>(kind: string): Promise<T[]> {
+  const items: T[] = [];
+  let cursor = '';
+  do {
+    const page = await asSuperAdmin<{ items: T[]; nextCursor: string }>(
+      'GET',
+      `/api/media-archive/pending?kind=${kind}&limit=500${cursor ? `&cursor=${encodeURIComponent(cursor)}` : ''}`,
+    );
+    items.push(...page.items);
+    cursor = page.nextCursor;
+  } while (cursor);
+  return items;
+}
+
 export interface AuditEvent {
   eventType: string;
   vmId: string | null;

@@ -15,7 +15,7 @@ import { startHost, submitHostSignIn, type RunningHost } from '../../src/host.ts
 import { byRole, DEVICE_NAME, test } from '../../src/hostFixture.ts';
 import { startLyingProxy, type LyingProxy } from '../../src/lyingProxy.ts';
 import { APP_ORIGIN, SERVICE_ORIGIN } from '../../src/settings.ts';
-import { asSuperAdmin, auditEvents, sim, superAdmin } from '../../src/sim.ts';
+import { asSuperAdmin, auditEvents, pendingMedia, sim, superAdmin } from '../../src/sim.ts';
 import type { Desktop } from '../../src/desktop.ts';
 
 type Pending = PendingMediaItem & { sha256: string; sizeBytes: number };
@@ -30,19 +30,7 @@ async function control<T>(path: string, body: unknown = {}): Promise<T> {
   return (await res.json()) as T;
 }
 
-async function pending(kind: string): Promise<Pending[]> {
-  const items: Pending[] = [];
-  let cursor = '';
-  do {
-    const page = await asSuperAdmin<{ items: Pending[]; nextCursor: string }>(
-      'GET',
-      `/api/media-archive/pending?kind=${kind}&limit=500${cursor ? `&cursor=${encodeURIComponent(cursor)}` : ''}`,
-    );
-    items.push(...page.items);
-    cursor = page.nextCursor;
-  } while (cursor);
-  return items;
-}
+const pending = (kind: string): Promise<Pending[]> => pendingMedia<Pending>(kind);
 
 /** Everything but `keep` saved beforehand, as by another computer. */
 async function keepOnly(keep: Pending[]): Promise<void> {

@@ -11,7 +11,7 @@ import { describe, expect } from 'vitest';
 import { x11 } from '../../../host/tests/integration/desktop.mjs';
 import { byRole, DEVICE_NAME, test } from '../../src/hostFixture.ts';
 import { APP_ORIGIN, SERVICE_ORIGIN } from '../../src/settings.ts';
-import { asSuperAdmin, sim, superAdmin } from '../../src/sim.ts';
+import { asSuperAdmin, pendingMedia, sim, superAdmin } from '../../src/sim.ts';
 import { eventually } from '../../src/agents.ts';
 import { submitHostSignIn } from '../../src/host.ts';
 
@@ -35,19 +35,7 @@ async function control<T>(method: string, path: string, body?: unknown): Promise
   return (await res.json()) as T;
 }
 
-async function pending(kind: string): Promise<Pending[]> {
-  const items: Pending[] = [];
-  let cursor = '';
-  do {
-    const page = await asSuperAdmin<{ items: Pending[]; nextCursor: string }>(
-      'GET',
-      `/api/media-archive/pending?kind=${kind}&limit=500${cursor ? `&cursor=${encodeURIComponent(cursor)}` : ''}`,
-    );
-    items.push(...page.items);
-    cursor = page.nextCursor;
-  } while (cursor);
-  return items;
-}
+const pending = (kind: string): Promise<Pending[]> => pendingMedia<Pending>(kind);
 
 const storedItem = (key: string) =>
   fetch(`${SERVICE_ORIGIN}/__sim/media/item?key=${encodeURIComponent(key)}`).then(async (r) =>
